@@ -1,0 +1,42 @@
+#include "app/date_input.h"
+
+#include <optional>
+#include <string>
+
+#include "common/error.h"
+#include "common/numbers.h"
+
+namespace kelvarix {
+
+bool isGregorianDate(long long year, long long month, long long day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= last;
+}
+
+DateTime parseTypedDate(std::string_view text) {
+    std::string shown(text);
+    std::size_t first = text.find('.');
+    std::size_t last = text.rfind('.');
+    if (first == std::string_view::npos || first == last)
+        throw Error("the date \"" + shown + "\" is not of the form d.m.y");
+    auto part = [&](std::string_view s, const char* what) {
+        std::optional<long long> value = parseWhole(s);
+        if (!value)
+            throw Error("the " + std::string(what) + " \"" + std::string(s) + "\" of the date \"" + shown +
+                        "\" is not a whole number");
+        return *value;
+    };
+    long long day = part(text.substr(0, first), "day");
+    long long month = part(text.substr(first + 1, last - first - 1), "month");
+    long long year = part(text.substr(last + 1), "year");
+    if (year < 1 || year > 9999)
+        throw Error("the date \"" + shown + "\" has a year outside 1 to 9999");
+    if (!isGregorianDate(year, month, day))
+        throw Error("the date \"" + shown + "\" does not exist");
+    return DateTime{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 12, 0, 0};
+}
+
+}  // namespace kelvarix

@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+#include "astro/calendar.h"
+
+namespace kelvarix {
+
+// Reads a date typed as d.m.y: the day before the first dot, the month
+// between the first and the last dot, the year after the last. Each is a
+// whole number, white space and sign allowed; the date must exist in the
+// Gregorian calendar in the years 1..9999. Returns it at 12:00:00. Throws
+// Error saying what is wrong.
+DateTime parseTypedDate(std::string_view text);
+
+bool isGregorianDate(long long year, long long month, long long day);
+
+}  // namespace kelvarix

@@ -1,0 +1,106 @@
+#include "app/kelvara.h"
+
+#include "app/config.h"
+#include "app/date_input.h"
+#include "app/night_window.h"
+#include "catalogue/catalogue_reader.h"
+#include "common/files.h"
+#include "common/text.h"
+
+namespace kelvarix {
+
+Kelvara::Kelvara(Console& console, const Clock& clock,
+                 const std::optional<std::string>& argumentCatalogue)
+    : console_(console), clock_(clock) {
+    Config config = readConfig(readWholeFile("conf.dat"), argumentCatalogue);
+    obs = config.obs;
+    night = config.night;
+    dark = config.dark;
+    cat = config.cat;
+    LoadKat();
+}
+
+void Kelvara::LoadKat() { stars = readCatalogue(readWholeFile(cat), cat); }
+
+void Kelvara::Menu() {
+    for (;;) {
+        console_.line("KELVARA - observing planner for eclipsing binaries");
+        console_.line("**********************");
+        console_.line("1. Plot observable minima");
+        console_.line("2. List of observable minima for given night");
+        console_.line("3. List of observable minima of given star");
+        console_.line("4. Print informations");
+        console_.line("5. end");
+        console_.line();
+        std::string answer(trim(console_.ask("Action: ")));
+        console_.line();
+        if (answer == "5") return;
+        if (answer.size() == 1 && answer[0] >= '1' && answer[0] <= '4') SetDate(answer[0] - '0');
+    }
+}
+
+void Kelvara::SetDate(int volba) {
+    DateTime today = clock_.localToday();
+    std::string prompt = "Today (" + std::to_string(today.day) + "." + std::to_string(today.month) + "." +
+                         std::to_string(today.year) + ") [y/n] ";
+    std::string first = console_.ask(prompt);
+    if (first.empty() || trim(first) == "y") {
+        console_.line();
+        JulDat();
+        runAction(volba);
+        return;
+    }
+    std::string second(trim(console_.ask("Set another day (yesterday - s, tomorrow - t) [y/n/s/t] ")));
+    if (second == "y") {
+        DateTime date = parseTypedDate(console_.ask("Add day (d.m.y) "));
+        console_.line();
+        JulDat(date);
+    } else if (second == "s" || second == "t") {
+        console_.line();
+        JulDat(std::nullopt, second == "s" ? -1 : +1);
+    } else {
+        console_.line();
+        return;
+    }
+    runAction(volba);
+}
+
+void Kelvara::JulDat(const std::optional<DateTime>& date, int shift) {
+    double jd0 = date ? date2jd(*date) : date2jd(clock_.utcNow()) + shift;
+    win = makeNightWindow(jd0, obs.lon, night);
+}
+
+void Kelvara::runAction(int volba) {
+    switch (volba) {
+        case 1: Graph(); break;
+        case 2: List(); break;
+        case 3: Obs(); break;
+        case 4: PrintInfo(); break;
+        default: break;
+    }
+}
+
+void Kelvara::Calculate(bool full) {
+    if (full) {
+        for (Star& star : stars) {
+            star.AltAz(win.jd, obs);
+            star.Minima(win.jd_night, obs);
+        }
+    }
+    Sun();
+    Moon();
+}
+
+void Kelvara::Sun(std::optional<double> jd, bool full) {
+    sun = computeSun(jd.value_or(win.jd_night), full, win, obs);
+}
+
+void Kelvara::Moon() { moon = computeMoon(win, obs); }
+
+// The actions arrive with the reports and the chart.
+void Kelvara::Graph() {}
+void Kelvara::List() {}
+void Kelvara::Obs() {}
+void Kelvara::PrintInfo(bool) {}
+
+}  // namespace kelvarix

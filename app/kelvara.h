@@ -1,0 +1,61 @@
+#pragma once
+// The planner: owns the site, the catalogue and the night, runs the menu and
+// hands each action the data it reads.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "catalogue/ephemeris.h"
+#include "catalogue/night.h"
+#include "catalogue/observatory.h"
+#include "catalogue/star.h"
+#include "common/console.h"
+
+namespace kelvarix {
+
+class Kelvara {
+public:
+    // Reads "conf.dat" from the working directory and loads the catalogue
+    // (the command line's, line 6's or "katalog.dat"). Throws Error.
+    Kelvara(Console& console, const Clock& clock, const std::optional<std::string>& argumentCatalogue);
+
+    // The main menu; returns when the user chooses "5".
+    void Menu();
+
+    // The date dialogue for the action `volba` (1 to 4).
+    void SetDate(int volba = 1);
+
+    // Fixes the night from a typed date, or from the current UTC time moved
+    // by `shift` days.
+    void JulDat(const std::optional<DateTime>& date = std::nullopt, int shift = 0);
+
+    void LoadKat();
+    void Calculate(bool full = true);
+    void Sun(std::optional<double> jd = std::nullopt, bool full = true);
+    void Moon();
+
+    // The actions of the menu.
+    void Graph();
+    void List();
+    void Obs();
+    void PrintInfo(bool menu = true);
+
+    Observatory obs{};
+    double night = 0;
+    bool dark = false;
+    std::string cat;
+    std::vector<Star> stars;
+
+    NightWindow win;  // jd0, jd_night0, jd_night, jd, jd_sun, sid0
+    std::optional<SunRecord> sun;
+    std::optional<MoonRecord> moon;
+
+private:
+    void runAction(int volba);
+
+    Console& console_;
+    const Clock& clock_;
+};
+
+}  // namespace kelvarix

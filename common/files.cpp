@@ -1,0 +1,83 @@
+#include "common/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "common/error.h"
+
+namespace kelvarix {
+namespace {
+
+std::string reason() { return std::strerror(errno); }
+
+void writeAll(int fd, const std::string& content, const std::string& path) {
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw Error("cannot write \"" + path + "\": " + reason());
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        throw Error("cannot read \"" + path + "\": it is a directory");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw Error("cannot open \"" + path + "\": " + reason());
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad()) throw Error("cannot read \"" + path + "\"");
+    return content.str();
+}
+
+void writeFileAtomically(const std::string& directory, const std::string& path,
+                         const std::string& content) {
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0) {
+        if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
+            throw Error("cannot create directory \"" + directory + "\": " + reason());
+    } else if (!S_ISDIR(info.st_mode)) {
+        throw Error("cannot create directory \"" + directory + "\": a file of that name exists");
+    }
+
+    std::string temp = directory + "/.kelvarix-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw Error("cannot write \"" + path + "\": " + reason());
+    try {
+        writeAll(fd, content, path);
+        if (::fsync(fd) != 0) throw Error("cannot write \"" + path + "\": " + reason());
+        // mkstemp makes the file private; a report is an ordinary file.
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        throw Error("cannot write \"" + path + "\": " + reason());
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        std::string why = reason();
+        ::unlink(temp.c_str());
+        throw Error("cannot write \"" + path + "\": " + why);
+    }
+}
+
+}  // namespace kelvarix

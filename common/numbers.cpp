@@ -1,0 +1,108 @@
+#include "common/numbers.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "common/text.h"
+
+namespace kelvarix {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the decimal number at the start of s (0 if there is none) and
+// its rough power of ten, which tells an overflow from an underflow.
+struct Shape {
+    std::size_t length = 0;
+    bool hasNonZeroDigit = false;
+    long long decimalExponent = 0;  // rough order of magnitude of the value
+};
+
+Shape decimalShape(std::string_view s) {
+    Shape shape;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t intDigits = 0, fracDigits = 0;
+    std::size_t intStart = i;
+    long long leading = 0;  // power of ten of the first nonzero digit, before the exponent
+    bool seen = false;
+    while (i < s.size() && isDigit(s[i])) ++i;
+    intDigits = i - intStart;
+    for (std::size_t k = intStart; k < i && !seen; ++k)
+        if (s[k] != '0') { seen = true; leading = static_cast<long long>(i - k) - 1; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            ++fracDigits;
+            if (s[i] != '0' && !seen) { seen = true; leading = -static_cast<long long>(fracDigits); }
+            ++i;
+        }
+    }
+    if (intDigits + fracDigits == 0) return shape;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool negative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+        std::size_t digitsStart = j;
+        while (j < s.size() && isDigit(s[j])) {
+            if (exponent < 100000000) exponent = exponent * 10 + (s[j] - '0');
+            ++j;
+        }
+        if (j == digitsStart) return shape;  // "1e" is not a number
+        if (negative) exponent = -exponent;
+        i = j;
+    }
+    shape.length = i;
+    shape.hasNonZeroDigit = seen;
+    shape.decimalExponent = exponent + leading;
+    return shape;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    std::string_view s = trim(text);
+    Shape shape = decimalShape(s);
+    if (shape.length == 0 || shape.length != s.size()) return std::nullopt;
+    // from_chars takes no leading '+'.
+    std::string_view body = s;
+    bool negative = false;
+    if (body.front() == '+' || body.front() == '-') {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
+                                     std::chars_format::general);
+    if (end != body.data() + body.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to hold is zero; too large to hold is not a number.
+        if (shape.hasNonZeroDigit && shape.decimalExponent >= 0) return std::nullopt;
+        value = 0.0;
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<long long> parseWhole(std::string_view text) {
+    std::string_view s = trim(text);
+    if (s.empty()) return std::nullopt;
+    bool negative = false;
+    if (s.front() == '+' || s.front() == '-') {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || !isDigit(s.front())) return std::nullopt;
+    unsigned long long magnitude = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    constexpr unsigned long long limit = 9223372036854775807ULL;
+    if (magnitude > limit + (negative ? 1 : 0)) return std::nullopt;
+    if (negative) return magnitude == limit + 1 ? (-9223372036854775807LL - 1)
+                                                : -static_cast<long long>(magnitude);
+    return static_cast<long long>(magnitude);
+}
+
+}  // namespace kelvarix
