@@ -1,0 +1,47 @@
+/* portsy: single-byte reads and writes on the x86 I/O ports for the
+ * process that loads this DLL. Stateless: no globals, no handle kept open. */
+#include "win32.h"
+
+/* Opening the GIVEIO driver's device grants this process port access on
+ * Windows NT; the grant outlasts the handle. */
+static const char giveio_device[] = "\\\\.\\giveio";
+
+/* Returns 0 when the ports are usable, 1 when the driver's device cannot be
+ * opened. Non-NT Windows needs no grant. */
+int WINAPI init(void)
+{
+    OSVERSIONINFOA version = {0};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    if (version.dwPlatformId != VER_PLATFORM_WIN32_NT)
+        return 0;
+
+    HANDLE device = CreateFileA(giveio_device, GENERIC_READ, 0, 0, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, 0);
+    if (device == INVALID_HANDLE_VALUE)
+        return 1;
+    if (device != 0)
+        CloseHandle(device);
+    return 0;
+}
+
+/* Only the low 16 bits of port name the port. */
+int WINAPI inp(unsigned int port)
+{
+    return _inp((unsigned short)port);
+}
+
+/* _outp writes the low 8 bits of value and returns what it wrote. */
+int WINAPI outp(unsigned int port, int value)
+{
+    return _outp((unsigned short)port, value);
+}
+
+/* Loading and unloading need nothing of the library's own and never fail. */
+BOOL WINAPI DllMain(HANDLE instance, DWORD reason, void *reserved)
+{
+    (void)instance;
+    (void)reason;
+    (void)reserved;
+    return TRUE;
+}
