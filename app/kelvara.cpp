@@ -6,6 +6,9 @@
 #include "catalogue/catalogue_reader.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "reports/night_info.h"
+#include "reports/night_list.h"
+#include "reports/star_search.h"
 
 namespace kelvarix {
 
@@ -97,10 +100,24 @@ void Kelvara::Sun(std::optional<double> jd, bool full) {
 
 void Kelvara::Moon() { moon = computeMoon(win, obs); }
 
-// The actions arrive with the reports and the chart.
+// The chart arrives with its window.
 void Kelvara::Graph() {}
-void Kelvara::List() {}
-void Kelvara::Obs() {}
-void Kelvara::PrintInfo(bool) {}
+
+void Kelvara::List() {
+    Calculate();
+    runNightList(console_, stars, win, *sun);
+}
+
+void Kelvara::Obs() {
+    SunRecord last = sun.value_or(SunRecord{});
+    runStarSearch(console_, stars, obs, win, last);
+    sun = last;
+}
+
+void Kelvara::PrintInfo(bool menu) {
+    Calculate(false);
+    printNightInfo(console_, obs, win, *sun, *moon);
+    if (menu) console_.pause();
+}
 
 }  // namespace kelvarix
