@@ -1,0 +1,24 @@
+#pragma once
+// How the night list and the star search hand over a finished report: framed
+// on the screen with a pause, or written whole to a file under output/.
+#include <string>
+
+#include "common/console.h"
+
+namespace kelvarix {
+
+inline constexpr const char* kReportDirectory = "output";
+
+// A line of 46 asterisks, the report and a line end, another line of 46
+// asterisks, an empty line, then the pause.
+void showReport(Console& console, const std::string& report);
+
+// Writes the report unchanged to `path` (inside output/, created when
+// missing) in one piece, then prints the confirmation line and an empty
+// line. Throws Error when the file cannot be written.
+void saveReport(Console& console, const std::string& path, const std::string& report);
+
+// The framed screen text of showReport, without the pause.
+std::string framedReport(const std::string& report);
+
+}  // namespace kelvarix

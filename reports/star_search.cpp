@@ -1,0 +1,172 @@
+#include "reports/star_search.h"
+
+#include <cmath>
+
+#include "astro/horizon.h"
+#include "common/format.h"
+#include "common/numeric.h"
+#include "reports/report_output.h"
+#include "reports/report_prompts.h"
+
+namespace kelvarix {
+namespace {
+
+std::string clockTime(const DateTime& d) { return strf("%02d:%02d", d.hour, d.minute); }
+
+std::string refusalLine(const std::string& name, const std::string& reason) {
+    return "Star \"" + name + "\" cannot be searched: " + reason;
+}
+
+// Reasons the loop over candidates could not end or could not be computed.
+std::string checkSearch(const Star& star, const SearchLimits& limits) {
+    if (!std::isfinite(star.p) || star.p <= 0)
+        return strf("its period (%g days) is not a positive number", star.p);
+    if (!std::isfinite(limits.maxTime))
+        return strf("the search interval (%g days) is not a finite number", limits.maxTime);
+    if (std::isnan(limits.minAlt)) return "the minimal altitude is not a number";
+    if (std::isnan(limits.maxSun)) return "the maximal Sun altitude is not a number";
+    return {};
+}
+
+// The three instants of the eclipse around the minimum at jd.
+struct Eclipse {
+    double at[3];
+};
+Eclipse eclipseAround(double jd, const Star& star) {
+    double half = star.dur / 2.0 * star.p;
+    return {{jd - half, jd, jd + half}};
+}
+
+// Tests the candidate; fills the altitudes of `minimum` when it is accepted.
+bool observable(const Eclipse& eclipse, const Star& star, const SunRecord& sun,
+                const Observatory& obs, const SearchLimits& limits, ObservableMinimum& minimum) {
+    for (int i = 0; i < 3; ++i) {
+        double starAlt = roundHalfEven(EQ2Alt(eclipse.at[i], star.ra, star.de, obs.lon, obs.lat));
+        if (starAlt < limits.minAlt) return false;
+        double sunAlt = EQ2Alt(eclipse.at[i], sun.ra, sun.de, obs.lon, obs.lat);
+        if (sunAlt > limits.maxSun) return false;
+        minimum.starAlt[i] = starAlt;
+        minimum.sunAlt[i] = roundHalfEven(sunAlt);
+    }
+    return true;
+}
+
+const Star* findStar(const std::vector<Star>& stars, const std::string& name) {
+    for (const Star& star : stars)
+        if (star.name == name) return &star;
+    return nullptr;
+}
+
+// One star's search and its output. vystupAsked: ask for the output device
+// after the search; otherwise the report goes to the file. Returns after
+// the output, the refusal line or the not-found line (the latter two with a
+// pause in the interactive case).
+void searchAndReport(Console& console, const std::vector<Star>& stars, const Observatory& obs,
+                     const NightWindow& night, SunRecord& sun, const std::string& name,
+                     const SearchLimits& limits, bool interactive) {
+    const Star* star = findStar(stars, name);
+    if (!star) {
+        console.line("Star \"" + name + "\" not found in catalog!");
+        console.pause();
+        return;
+    }
+    StarSearchResult result = searchStar(*star, obs, night.jd0, limits, [&](double jd) {
+        sun = computeSun(jd, false, night, obs);
+        return sun;
+    });
+    if (!result.refusal.empty()) {
+        console.line(result.refusal);
+        if (interactive) console.pause();
+        return;
+    }
+    std::string path = starSearchPath(name);
+    if (!interactive || console.ask("Output device: file (f) / screen (s) ") == "f")
+        saveReport(console, path, result.report);
+    else
+        showReport(console, result.report);
+}
+
+}  // namespace
+
+std::string searchLine(const ObservableMinimum& m) {
+    return strf("%.5f       ", m.jd) +
+           strf("%02d.%02d.%d    ", m.middle.day, m.middle.month, m.middle.year) +
+           clockTime(m.start) + " - " + clockTime(m.middle) + " - " + clockTime(m.end) +
+           "        " + (m.secondary ? "S    " : "P    ") +
+           strf("%2d - %2d - %2d deg        ", m.starAlt[0], m.starAlt[1], m.starAlt[2]) +
+           strf("Sun: %3d - %3d - %3d deg\n", m.sunAlt[0], m.sunAlt[1], m.sunAlt[2]);
+}
+
+bool isSecondary(double jd, double t0, double p) {
+    double phase = rem(jd - t0, p) / p;
+    return roundHalfEven(phase * 100.0) == 50.0;
+}
+
+StarSearchResult searchStar(const Star& star, const Observatory& obs, double jd0,
+                            const SearchLimits& limits,
+                            const std::function<SunRecord(double)>& sunAt) {
+    if (std::string reason = checkSearch(star, limits); !reason.empty())
+        return {{}, refusalLine(star.name, reason)};
+
+    // The minimum, primary or secondary, nearest to jd0.
+    double jd = star.t0 + roundHalfEven(2.0 * (jd0 - star.t0) / star.p) / 2.0 * star.p;
+    if (!std::isfinite(jd) || jd + star.p / 2.0 == jd)
+        return {{}, refusalLine(star.name, strf("its period (%g days) is too short to step from "
+                                                "minimum to minimum at these dates", star.p))};
+    const double last = jd0 + limits.maxTime;
+
+    std::string report;
+    long long found = 0;
+    long long examined = 0;
+    while (found < limits.n) {
+        if (examined == kMaxCandidates)
+            return {{}, refusalLine(star.name, strf("the search passed %d minima without "
+                                                    "finishing; shorten the search interval",
+                                                    kMaxCandidates))};
+        ++examined;
+        Eclipse eclipse = eclipseAround(jd, star);
+        SunRecord sun = sunAt(jd);
+        ObservableMinimum minimum;
+        if (observable(eclipse, star, sun, obs, limits, minimum)) {
+            minimum.jd = jd;
+            minimum.start = jd2date(eclipse.at[0]);
+            minimum.middle = jd2date(eclipse.at[1]);
+            minimum.end = jd2date(eclipse.at[2]);
+            minimum.secondary = isSecondary(jd, star.t0, star.p);
+            report += searchLine(minimum);
+            ++found;
+        }
+        jd += star.p / 2.0;
+        if (jd > last) break;
+    }
+    if (found == 0) report = "Nothing found!";
+    return {report, {}};
+}
+
+std::string starSearchPath(const std::string& name) {
+    std::string fileName = name;
+    for (char& c : fileName)
+        if (c == '/' || c == '\\') c = '_';
+    return std::string(kReportDirectory) + "/obs_" + fileName + ".lst";
+}
+
+void runStarSearch(Console& console, const std::vector<Star>& stars, const Observatory& obs,
+                   const NightWindow& night, SunRecord& sun) {
+    std::string name = console.ask("Select star (* = all): ");
+    SearchLimits limits;
+    limits.minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
+    limits.maxSun = askNumber(console, "Maximal Sun altitude (-10 deg.) ", -10.0);
+    limits.maxTime = askNumber(console, "Maximum search interval (365 days) ", 365.0);
+    limits.n = askWhole(console, "Number of observations (20) ", 20);
+
+    if (name == "*") {
+        // Each star by its name, so a name listed twice searches its first
+        // entry each time.
+        for (const Star& star : stars)
+            searchAndReport(console, stars, obs, night, sun, star.name, limits, false);
+        return;
+    }
+    searchAndReport(console, stars, obs, night, sun, name, limits, true);
+}
+
+}  // namespace kelvarix

@@ -1,0 +1,71 @@
+#pragma once
+// The star observation search: walking from the minimum nearest to jd0
+// through a star's minima, half a period at a time, and listing those whose
+// whole eclipse happens with the star high and the Sun low.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "catalogue/ephemeris.h"
+#include "catalogue/night.h"
+#include "catalogue/observatory.h"
+#include "catalogue/star.h"
+#include "common/console.h"
+
+namespace kelvarix {
+
+struct SearchLimits {
+    double minAlt = 20;    // lowest star altitude, degrees
+    double maxSun = -10;   // highest Sun altitude, degrees
+    double maxTime = 365;  // search interval after jd0, days
+    long long n = 20;      // observable minima wanted
+};
+
+// No search examines more candidate minima than this. A year's search of
+// the shortest-period binaries needs a few hundred thousand at most; the
+// bound only stops input that would otherwise run for hours or for ever.
+inline constexpr long long kMaxCandidates = 1'000'000;
+
+// One accepted minimum as printed: its JD, the dates of the eclipse's start,
+// middle and end (UT), its kind and the rounded star and Sun altitudes at
+// the three instants.
+struct ObservableMinimum {
+    double jd = 0;
+    DateTime start, middle, end;
+    bool secondary = false;
+    double starAlt[3] = {0, 0, 0};
+    double sunAlt[3] = {0, 0, 0};
+};
+
+// The report line of one accepted minimum, ending in a newline.
+std::string searchLine(const ObservableMinimum& minimum);
+
+// True when the minimum at jd is a secondary one: its phase, rounded to two
+// decimals, is 0.5.
+bool isSecondary(double jd, double t0, double p);
+
+// The report of one star's search, or the reason it was refused.
+struct StarSearchResult {
+    std::string report;   // the accepted lines, or "Nothing found!"
+    std::string refusal;  // non-empty when the search was refused
+};
+
+// Searches the star's minima from the one nearest to jd0. sunAt(jd) gives
+// the Sun's position (ra, de) for the candidate minimum at jd; it is called
+// once per candidate examined.
+StarSearchResult searchStar(const Star& star, const Observatory& obs, double jd0,
+                            const SearchLimits& limits,
+                            const std::function<SunRecord(double)>& sunAt);
+
+// "output/obs_<name>.lst"; every "/" and "\" of the name becomes "_" so the
+// file lands directly in output/.
+std::string starSearchPath(const std::string& name);
+
+// The interactive search: the five prompts, then one star (with the output
+// device prompt) or, for "*", every star into its own file. sun holds the
+// Sun record of the last candidate examined afterwards.
+void runStarSearch(Console& console, const std::vector<Star>& stars, const Observatory& obs,
+                   const NightWindow& night, SunRecord& sun);
+
+}  // namespace kelvarix

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "common/error.h"
+#include "reports/report_output.h"
+#include "reports/report_prompts.h"
+
+namespace kelvarix {
+namespace {
+
+const std::string kStars(46, '*');
+
+TEST(FramedReport, FramesTheReportWithAnEmptyLineAfter) {
+    struct Case {
+        std::string report, screen;
+    };
+    const Case cases[] = {
+        {"", kStars + "\n\n" + kStars + "\n\n"},
+        {"Nothing found!", kStars + "\nNothing found!\n" + kStars + "\n\n"},
+        {"a\nb\n", kStars + "\na\nb\n\n" + kStars + "\n\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(framedReport(c.report), c.screen);
+}
+
+TEST(ShowReport, EndsWithThePause) {
+    std::istringstream in("anything\n");
+    std::ostringstream out;
+    Console console(in, out);
+    showReport(console, "x\n");
+    EXPECT_EQ(out.str(), framedReport("x\n") + "Press any key...");
+    EXPECT_TRUE(in.peek() == EOF);
+}
+
+TEST(AskNumber, EmptyTakesTheDefaultOtherAnswersMustBeNumbers) {
+    struct Case {
+        std::string answer;
+        double value;
+    };
+    const Case good[] = {{"", 20}, {" 12.5 ", 12.5}, {"-1e1", -10}, {"+0", 0}};
+    for (const Case& c : good) {
+        std::istringstream in(c.answer + "\n");
+        std::ostringstream out;
+        Console console(in, out);
+        EXPECT_EQ(askNumber(console, "Minimal altitude (20 deg.) ", 20), c.value) << c.answer;
+        EXPECT_EQ(out.str(), "Minimal altitude (20 deg.) ");
+    }
+    for (std::string bad : {"   ", "abc", "nan", "1,5", "20 deg"}) {
+        std::istringstream in(bad + "\n");
+        std::ostringstream out;
+        Console console(in, out);
+        try {
+            askNumber(console, "Minimal altitude (20 deg.) ", 20);
+            ADD_FAILURE() << bad;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "the answer \"" + bad +
+                                                 "\" to the prompt \"Minimal altitude (20 deg.)\" "
+                                                 "is not a number");
+        }
+    }
+}
+
+TEST(AskWhole, FractionsAndBlanksAreRefused) {
+    {
+        std::istringstream in("\n 7 \n");
+        std::ostringstream out;
+        Console console(in, out);
+        EXPECT_EQ(askWhole(console, "Number of observations (20) ", 20), 20);
+        EXPECT_EQ(askWhole(console, "Number of observations (20) ", 20), 7);
+    }
+    for (std::string bad : {"20.5", " ", "2e1"}) {
+        std::istringstream in(bad + "\n");
+        std::ostringstream out;
+        Console console(in, out);
+        EXPECT_THROW(askWhole(console, "Number of observations (20) ", 20), Error) << bad;
+    }
+}
+
+TEST(AskNumber, EndOfInputIsAnError) {
+    std::istringstream in;
+    std::ostringstream out;
+    Console console(in, out);
+    EXPECT_THROW(askNumber(console, "Maximal Sun altitude (-10 deg.) ", -10), Error);
+}
+
+}  // namespace
+}  // namespace kelvarix
