@@ -1,0 +1,49 @@
+#include "astro/horizon.h"
+
+#include <cmath>
+
+#include "astro/calendar.h"
+#include "common/numeric.h"
+
+namespace kelvarix {
+
+SiteTerms siteTerms(double lon, double lat) {
+    return {lon, std::sin(rad(lat)), std::cos(rad(lat))};
+}
+
+BodyTerms bodyTerms(double ra, double de, const SiteTerms& site) {
+    return {ra, std::sin(rad(de)) * site.sinLat, std::cos(rad(de)) * site.cosLat};
+}
+
+double localSiderealTime(double jd, const SiteTerms& site) { return sid_time(jd) + site.lon; }
+
+double altitudeAt(double lst, const BodyTerms& body) {
+    double hourAngle = lst - body.ra;
+    return deg(std::asin(body.sinSin + body.cosCos * std::cos(rad(hourAngle))));
+}
+
+double EQ2Alt(double jd, double ra, double de, double lon, double lat) {
+    SiteTerms site = siteTerms(lon, lat);
+    return altitudeAt(localSiderealTime(jd, site), bodyTerms(ra, de, site));
+}
+
+std::vector<double> EQ2Alt(std::span<const double> jd, double ra, double de, double lon,
+                           double lat) {
+    SiteTerms site = siteTerms(lon, lat);
+    BodyTerms body = bodyTerms(ra, de, site);
+    std::vector<double> out;
+    out.reserve(jd.size());
+    for (double t : jd) out.push_back(altitudeAt(localSiderealTime(t, site), body));
+    return out;
+}
+
+RiseSetHours RiseSet(double jd, double ra, double de, double lon, double lat) {
+    double theta = sid_time(jd) + lon;
+    // NaN when the argument leaves -1..1: the body never rises or never sets.
+    double h0 = deg(std::acos(-std::tan(rad(de)) * std::tan(rad(lat))));
+    double setAngle = h0 + ra - theta;
+    double riseAngle = 360 - h0 + ra - theta;
+    return {rem(riseAngle, 360.0) / 15, rem(setAngle, 360.0) / 15};
+}
+
+}  // namespace kelvarix
