@@ -1,0 +1,85 @@
+#include "catalogue/ephemeris.h"
+
+#include <cmath>
+
+#include "astro/calendar.h"
+#include "astro/horizon.h"
+#include "astro/moon.h"
+#include "astro/sun.h"
+#include "common/error.h"
+#include "common/numeric.h"
+
+namespace kelvarix {
+namespace {
+
+constexpr double kSynodicMonth = 29.530588861;
+
+// The last mean new Moon at or before jd_night0 (Meeus chapter 49, mean
+// phases only): the lunation number from the calendar date of jd0, then back
+// one mean month at a time.
+double lastMeanNewMoon(double jd0, double jd_night0) {
+    DateTime date = jd2date(jd0);
+    double k = roundHalfEven((date.year + date.month / 12.0 + date.day / 365.0 - 2000) * 12.3685);
+    double t = k / 1236.85;
+    double t2 = t * t;
+    double n = 2451550.09766 + kSynodicMonth * k + 0.00015437 * t2 - 0.00000015 * (t2 * t) +
+               0.00000000073 * (t2 * t2);
+    // The night lies a month or two before the estimate; a midnight far
+    // from jd0 could only come from a broken night window and must not spin.
+    if (std::isinf(jd_night0) || n - jd_night0 > 1000 * kSynodicMonth)
+        throw Error("internal: the night's midnight lies far from its date");
+    while (jd_night0 < n) n -= kSynodicMonth;
+    return n;
+}
+
+}  // namespace
+
+SunRecord computeSun(double instant, bool full, const NightWindow& night, const Observatory& obs) {
+    Equatorial pos = SunCoordinates(instant);
+    SunRecord sun;
+    sun.ra = pos.ra;
+    sun.de = pos.de;
+    if (!full) return sun;
+    sun.alt = EQ2Alt(night.jd_sun, pos.ra, pos.de, obs.lon, obs.lat);
+    RiseSetHours hours = RiseSet(night.jd_night0, pos.ra, pos.de, obs.lon, obs.lat);
+    sun.rise = hours.rise;
+    sun.set = hours.set;
+    return sun;
+}
+
+MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
+    MoonRecord moon;
+    Equatorial sun = SunCoordinates(night.jd_night);
+    Equatorial pos = MoonCoordinates(night.jd_night);
+    moon.ra_sun = sun.ra;
+    moon.de_sun = sun.de;
+    moon.ra = pos.ra;
+    moon.de = pos.de;
+    // The midnight position serves the whole night.
+    moon.alt = EQ2Alt(night.jd, pos.ra, pos.de, obs.lon, obs.lat);
+    RiseSetHours hours = RiseSet(night.jd_night0, pos.ra, pos.de, obs.lon, obs.lat);
+    moon.rise = hours.rise;
+    moon.set = hours.set;
+
+    double lastNew = lastMeanNewMoon(night.jd0, night.jd_night0);
+    moon.new_ = lastNew;
+    moon.new1 = lastNew + kSynodicMonth;
+    moon.full = lastNew + 14.7652944305;
+    moon.vek = night.jd_night0 - lastNew;
+    moon.faza = moon.vek / kSynodicMonth;
+    return moon;
+}
+
+void calculateStars(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
+                    StarParts what) {
+    NightSky sky = makeNightSky(night, obs);
+    for (Star& star : stars) computeStarNight(star, sky, what);
+}
+
+NightRecords calculateNight(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
+                            StarParts what) {
+    if (what != StarParts::none) calculateStars(stars, night, obs, what);
+    return {computeSun(night.jd_night, true, night, obs), computeMoon(night, obs)};
+}
+
+}  // namespace kelvarix

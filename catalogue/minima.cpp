@@ -1,0 +1,96 @@
+#include "catalogue/minima.h"
+
+#include <array>
+#include <cmath>
+
+#include "common/error.h"
+#include "common/format.h"
+#include "common/numeric.h"
+
+namespace kelvarix {
+namespace {
+
+// Candidate epochs around the nearest whole one, in halves: the offsets run
+// from `first` by 0.5 below `first` + 2.1 epochs beyond it, i.e. -5 .. 5 for
+// short periods and -1 .. 1 from one day on.
+constexpr double kShortFirst = -5.0;
+constexpr std::size_t kShortCount = 21;  // ceil((5.1 - -5) / 0.5)
+constexpr double kLongFirst = -1.0;
+constexpr std::size_t kLongCount = 5;    // ceil((1.1 - -1) / 0.5)
+constexpr double kCandidateStep = 0.5;
+
+// An eclipse track longer than this (a duration of 1000 periods) is a
+// catalogue error, not an eclipse; it would only exhaust the memory.
+constexpr double kMaxTrackPoints = 100000;
+
+double trackStep(double dur) { return dur > 0.1 ? 0.01 : 0.001; }
+
+// Points of each eclipse track: ceil(dur / dt), none for a duration that is
+// zero, negative or not a number.
+std::size_t trackLength(const Star& star) {
+    double count = std::ceil(star.dur / trackStep(star.dur));
+    if (!(count > 0)) return 0;
+    if (count > kMaxTrackPoints)
+        throw Error(strf("star \"%s\": eclipse duration %g is too long", star.name, star.dur));
+    return static_cast<std::size_t>(count);
+}
+
+}  // namespace
+
+void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
+    if (star.p == 0) throw Error(strf("star \"%s\": period is 0", star.name));
+    std::size_t points = tracks ? trackLength(star) : 0;
+
+    // Nearest whole epoch, halves to even; NaN or infinite values simply
+    // leave no candidate inside the window.
+    double nearest = roundHalfEven((jd - star.t0) / star.p);
+    bool shortPeriod = star.p < 1;
+    double first = shortPeriod ? kShortFirst : kLongFirst;
+    std::size_t count = shortPeriod ? kShortCount : kLongCount;
+
+    StarMinima& min = star.min;
+    min.jd.clear();
+    min.alt.clear();
+    min.kind.clear();
+    std::array<double, kShortCount> epochs;
+    std::size_t found = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        double epoch = nearest + (first + static_cast<double>(k) * kCandidateStep);
+        double time = star.t0 + epoch * star.p;
+        if (std::abs(time - jd) < 0.5) {
+            epochs[found++] = epoch;
+            min.jd.push_back(time);
+        }
+    }
+
+    BodyTerms body = bodyTerms(star.ra, star.de, site);
+    for (std::size_t j = 0; j < found; ++j) {
+        min.alt.push_back(altitudeAt(localSiderealTime(min.jd[j], site), body));
+        // 0 for whole epochs, 1 for halves, also below epoch 0.
+        min.kind.push_back(rem(epochs[j], 1.0) * 2);
+    }
+
+    EclipseTracks& part = star.part;
+    if (!tracks) {
+        part.jd.clear();
+        part.alt.clear();
+        return;
+    }
+    // Resizing keeps the inner arrays' memory from an earlier night.
+    part.jd.resize(found);
+    part.alt.resize(found);
+    double dt = trackStep(star.dur);
+    for (std::size_t j = 0; j < found; ++j) {
+        double start = epochs[j] - star.dur / 2;
+        std::vector<double>& times = part.jd[j];
+        std::vector<double>& alts = part.alt[j];
+        times.resize(points);
+        alts.resize(points);
+        for (std::size_t k = 0; k < points; ++k) {
+            times[k] = star.t0 + (start + static_cast<double>(k) * dt) * star.p;
+            alts[k] = altitudeAt(localSiderealTime(times[k], site), body);
+        }
+    }
+}
+
+}  // namespace kelvarix
