@@ -118,6 +118,11 @@ std::vector<Star> readCatalogue(std::string_view text, const std::string& fileNa
                     ": cannot be decoded as UTF-8 text");
 
     std::vector<Star> stars;
+    // Every line is at most one star; counting them first spares the moves
+    // of a growing vector, which dominate the loading of a big catalogue.
+    std::size_t lines = 1;
+    for (char c : text) lines += (c == '\n' || c == '\r');
+    stars.reserve(lines);
     std::string heading;
     std::size_t lineNumber = 0;
     std::size_t start = 0;

@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "common/error.h"
 
@@ -36,12 +34,24 @@ std::string readWholeFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         throw Error("cannot read \"" + path + "\": it is a directory");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw Error("cannot open \"" + path + "\": " + reason());
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) throw Error("cannot read \"" + path + "\"");
-    return content.str();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Error("cannot open \"" + path + "\": " + reason());
+    std::string content;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::string why = reason();
+            ::close(fd);
+            throw Error("cannot read \"" + path + "\": " + why);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
 }
 
 void writeFileAtomically(const std::string& directory, const std::string& path,
