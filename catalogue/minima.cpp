@@ -48,27 +48,28 @@ void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
     double first = shortPeriod ? kShortFirst : kLongFirst;
     std::size_t count = shortPeriod ? kShortCount : kLongCount;
 
-    StarMinima& min = star.min;
-    min.jd.clear();
-    min.alt.clear();
-    min.kind.clear();
-    std::array<double, kShortCount> epochs;
+    std::array<double, kShortCount> epochs, times, alts, kinds;
     std::size_t found = 0;
     for (std::size_t k = 0; k < count; ++k) {
         double epoch = nearest + (first + static_cast<double>(k) * kCandidateStep);
         double time = star.t0 + epoch * star.p;
         if (std::abs(time - jd) < 0.5) {
-            epochs[found++] = epoch;
-            min.jd.push_back(time);
+            epochs[found] = epoch;
+            times[found] = time;
+            ++found;
         }
     }
-
     BodyTerms body = bodyTerms(star.ra, star.de, site);
     for (std::size_t j = 0; j < found; ++j) {
-        min.alt.push_back(altitudeAt(localSiderealTime(min.jd[j], site), body));
+        alts[j] = altitudeAt(localSiderealTime(times[j], site), body);
         // 0 for whole epochs, 1 for halves, also below epoch 0.
-        min.kind.push_back(rem(epochs[j], 1.0) * 2);
+        kinds[j] = rem(epochs[j], 1.0) * 2;
     }
+    // One allocation per array at most, none when the memory of an earlier
+    // night suffices.
+    star.min.jd.assign(times.begin(), times.begin() + found);
+    star.min.alt.assign(alts.begin(), alts.begin() + found);
+    star.min.kind.assign(kinds.begin(), kinds.begin() + found);
 
     EclipseTracks& part = star.part;
     if (!tracks) {
@@ -82,13 +83,13 @@ void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
     double dt = trackStep(star.dur);
     for (std::size_t j = 0; j < found; ++j) {
         double start = epochs[j] - star.dur / 2;
-        std::vector<double>& times = part.jd[j];
-        std::vector<double>& alts = part.alt[j];
-        times.resize(points);
-        alts.resize(points);
+        std::vector<double>& trackJd = part.jd[j];
+        std::vector<double>& trackAlt = part.alt[j];
+        trackJd.resize(points);
+        trackAlt.resize(points);
         for (std::size_t k = 0; k < points; ++k) {
-            times[k] = star.t0 + (start + static_cast<double>(k) * dt) * star.p;
-            alts[k] = altitudeAt(localSiderealTime(times[k], site), body);
+            trackJd[k] = star.t0 + (start + static_cast<double>(k) * dt) * star.p;
+            trackAlt[k] = altitudeAt(localSiderealTime(trackJd[k], site), body);
         }
     }
 }
