@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/horizon.h"
+#include "common/error.h"
 #include "common/format.h"
 #include "common/numeric.h"
 #include "reports/report_output.h"
@@ -120,7 +121,7 @@ StarSearchResult searchStar(const Star& star, const Observatory& obs, double jd0
     long long examined = 0;
     while (found < limits.n) {
         if (examined == kMaxCandidates)
-            return {{}, refusalLine(star.name, strf("the search passed %d minima without "
+            return {{}, refusalLine(star.name, strf("the search examined %d minima without "
                                                     "finishing; shorten the search interval",
                                                     kMaxCandidates))};
         ++examined;
@@ -129,9 +130,15 @@ StarSearchResult searchStar(const Star& star, const Observatory& obs, double jd0
         ObservableMinimum minimum;
         if (observable(eclipse, star, sun, obs, limits, minimum)) {
             minimum.jd = jd;
-            minimum.start = jd2date(eclipse.at[0]);
-            minimum.middle = jd2date(eclipse.at[1]);
-            minimum.end = jd2date(eclipse.at[2]);
+            try {
+                minimum.start = jd2date(eclipse.at[0]);
+                minimum.middle = jd2date(eclipse.at[1]);
+                minimum.end = jd2date(eclipse.at[2]);
+            } catch (const Error&) {
+                // Only absurd elements or intervals walk off the calendar.
+                return {{}, refusalLine(star.name, strf("its eclipse at JD %.12g falls outside "
+                                                        "the years 1 to 9999", jd))};
+            }
             minimum.secondary = isSecondary(jd, star.t0, star.p);
             report += searchLine(minimum);
             ++found;

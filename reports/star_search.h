@@ -22,10 +22,11 @@ struct SearchLimits {
     long long n = 20;      // observable minima wanted
 };
 
-// No search examines more candidate minima than this. A year's search of
-// the shortest-period binaries needs a few hundred thousand at most; the
-// bound only stops input that would otherwise run for hours or for ever.
-inline constexpr long long kMaxCandidates = 1'000'000;
+// No search examines more candidate minima than this. A century's search
+// for a binary of a 0.01-day period needs about seven million; the bound
+// only stops input that would otherwise run for hours or for ever (a second
+// or two of work before the refusal).
+inline constexpr long long kMaxCandidates = 10'000'000;
 
 // One accepted minimum as printed: its JD, the dates of the eclipse's start,
 // middle and end (UT), its kind and the rounded star and Sun altitudes at

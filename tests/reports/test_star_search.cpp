@@ -200,9 +200,20 @@ TEST(SearchStar, ASearchThatWouldRunForHoursIsStopped) {
     search.limits.maxTime = 1000;  // twenty million candidates
     StarSearchResult result = search.run(hidden, kMidnight);
     EXPECT_EQ(result.refusal,
-              "Star \"Low Zor\" cannot be searched: the search passed 1000000 minima without "
+              "Star \"Low Zor\" cannot be searched: the search examined 10000000 minima without "
               "finishing; shorten the search interval");
     EXPECT_EQ(search.sunCalls, kMaxCandidates);
+}
+
+TEST(SearchStar, AnEclipseBeyondTheCalendarIsRefused) {
+    Search search;
+    search.limits.n = 3;
+    const double lastNoon = 5373484.0;  // 31 December 9999, 12 h UT
+    Star star("Late Zor", 0.0, 90.0, lastNoon, 1.0, 0.25, "", "");
+    StarSearchResult result = search.run(star, lastNoon);
+    EXPECT_EQ(result.refusal,
+              "Star \"Late Zor\" cannot be searched: its eclipse at JD 5373484.5 falls outside "
+              "the years 1 to 9999");
 }
 
 TEST(SearchStar, AHugeIntervalIsFineWhenTheWantedMinimaAreFound) {
