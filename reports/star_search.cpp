@@ -58,10 +58,10 @@ const Star* findStar(const std::vector<Star>& stars, const std::string& name) {
     return nullptr;
 }
 
-// One star's search and its output. vystupAsked: ask for the output device
-// after the search; otherwise the report goes to the file. Returns after
-// the output, the refusal line or the not-found line (the latter two with a
-// pause in the interactive case).
+// One star's search and its output. Interactive: the output device is asked
+// after the search, and a refusal or an unknown name is followed by the
+// pause. Otherwise (all-stars mode) the report goes to the file and nothing
+// is asked.
 void searchAndReport(Console& console, const std::vector<Star>& stars, const Observatory& obs,
                      const NightWindow& night, SunRecord& sun, const std::string& name,
                      const SearchLimits& limits, bool interactive) {
