@@ -83,15 +83,12 @@ void Kelvara::runAction(int volba) {
     }
 }
 
-void Kelvara::Calculate(bool full) {
-    if (full) {
-        for (Star& star : stars) {
-            star.AltAz(win.jd, obs);
-            star.Minima(win.jd_night, obs);
-        }
-    }
-    Sun();
-    Moon();
+void Kelvara::Calculate(bool full) { calculate(full ? StarParts::all : StarParts::none); }
+
+void Kelvara::calculate(StarParts what) {
+    NightRecords records = calculateNight(stars, win, obs, what);
+    sun = std::move(records.sun);
+    moon = std::move(records.moon);
 }
 
 void Kelvara::Sun(std::optional<double> jd, bool full) {
@@ -104,7 +101,7 @@ void Kelvara::Moon() { moon = computeMoon(win, obs); }
 void Kelvara::Graph() {}
 
 void Kelvara::List() {
-    Calculate();
+    calculate(StarParts::minima);  // the list reads the minima alone
     runNightList(console_, stars, win, *sun);
 }
 

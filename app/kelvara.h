@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "catalogue/ephemeris.h"
 #include "catalogue/night.h"
+#include "catalogue/night_sky.h"
 #include "catalogue/observatory.h"
 #include "catalogue/star.h"
 #include "common/console.h"
@@ -31,6 +32,8 @@ public:
     void JulDat(const std::optional<DateTime>& date = std::nullopt, int shift = 0);
 
     void LoadKat();
+    // The night in full (every star's track, minima and eclipses, then the
+    // Sun and Moon records), or with full false the Sun and Moon alone.
     void Calculate(bool full = true);
     void Sun(std::optional<double> jd = std::nullopt, bool full = true);
     void Moon();
@@ -53,6 +56,8 @@ public:
 
 private:
     void runAction(int volba);
+    // Like Calculate, computing only the stars' parts an action reads.
+    void calculate(StarParts what);
 
     Console& console_;
     const Clock& clock_;

@@ -13,6 +13,7 @@ struct RunResult {
     int status = -1;      // exit status, or -1 when killed by a signal
     int signal = 0;       // the signal that ended it, 0 if none
     bool timedOut = false;
+    long peakKiB = 0;     // the program's peak resident memory
 };
 
 // A temporary working directory, removed with everything in it at the end.
