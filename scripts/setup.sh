@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libqcustomplot-dev libgl-dev
   gcc-mingw-w64-i686 binutils-mingw-w64-i686
   python3 python3-unicorn python3-pefile
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libxcb1-dev
   clang libclang-rt-14-dev
   libtbb-dev
 )

@@ -1,0 +1,50 @@
+#include "chart/night_chart.h"
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include "chart/chart_scheme.h"
+#include "chart/chart_window.h"
+#include "chart/display.h"
+#include "common/format.h"
+
+namespace kelvarix {
+
+void printChartHelp(Console& console) {
+    console.line("left-click / \"-\" / left-key / \"a\" -> back");
+    console.line("right-click / \"+\" / right-key / \"d\" -> forward");
+    console.line();
+    console.line("full circle = primary minimum");
+    console.line("empty circle = secondary minimum");
+    console.line("------------------");
+    console.line();
+}
+
+void showNightChart(Console& console, std::vector<Star>& stars, const NightWindow& night,
+                    const SunRecord& sun, const MoonRecord& moon, bool dark,
+                    const std::function<void(std::size_t first, std::size_t last)>& preparePage) {
+    bool onScreen = ensureChartApplication();
+    printChartHelp(console);
+    if (!onScreen) console.line("No display can be opened: the chart is drawn off-screen.");
+
+    ChartWindow window(console, stars, night, sun, moon, chartScheme(dark), preparePage);
+    if (!onScreen) {
+        const std::string file = "kelvarix.png";
+        if (window.save(file)) {
+            console.line(strf("Chart saved to file \"%s\"", std::filesystem::absolute(file).string()));
+            console.line();
+        }
+        return;
+    }
+
+    QEventLoop loop;
+    window.setOnClosed([&loop] { loop.quit(); });
+    window.show();
+    window.raise();
+    window.activateWindow();
+    loop.exec();
+}
+
+}  // namespace kelvarix

@@ -1,0 +1,41 @@
+#pragma once
+// A chart window over the synthetic night, drawn off-screen, with its console
+// output captured.
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "chart/chart_scheme.h"
+#include "chart/chart_window.h"
+#include "chart/display.h"
+#include "tests/chart/chart_fixture.h"
+
+namespace kelvarix::testing {
+
+struct ChartUnderTest {
+    explicit ChartUnderTest(std::vector<Star> catalogue, bool dark = false, double faza = 0.25)
+        : data(chartNight(faza)), stars(std::move(catalogue)) {
+        ensureChartApplication();
+        window = std::make_unique<ChartWindow>(
+            console, stars, data.night, data.sun, data.moon, chartScheme(dark),
+            [this](std::size_t first, std::size_t last) { prepared.emplace_back(first, last); });
+    }
+
+    // The console output so far, which is then forgotten.
+    std::string takeOutput() {
+        std::string text = out.str();
+        out.str("");
+        return text;
+    }
+
+    ChartNight data;
+    std::vector<Star> stars;
+    std::istringstream in;
+    std::ostringstream out;
+    Console console{in, out};
+    std::vector<std::pair<std::size_t, std::size_t>> prepared;
+    std::unique_ptr<ChartWindow> window;
+};
+
+}  // namespace kelvarix::testing

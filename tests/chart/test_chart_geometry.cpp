@@ -1,0 +1,125 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "chart/chart_geometry.h"
+
+namespace kelvarix {
+namespace {
+
+std::vector<std::string> labels(const std::vector<HourTick>& ticks) {
+    std::vector<std::string> out;
+    for (const HourTick& tick : ticks) out.push_back(tick.label);
+    return out;
+}
+
+TEST(HourAxis, WorkedNightRunsFrom16h40To28h30WithTicksLabelledModulo24) {
+    double jd_night0 = 2459002.5;
+    double first = 2459002.4444444444 - 0.25, last = first + 71 / 144.0;
+    EXPECT_NEAR(chartHour(first, jd_night0), 16.6667, 1e-4);
+    EXPECT_NEAR(chartHour(last, jd_night0), 28.5, 1e-4);
+    auto ticks = hourTicks(chartHour(first, jd_night0), chartHour(last, jd_night0));
+    ASSERT_EQ(ticks.size(), 12u);
+    EXPECT_EQ(ticks.front().at, 17);
+    EXPECT_EQ(ticks.back().at, 28);
+    EXPECT_EQ(labels(ticks), (std::vector<std::string>{"17", "18", "19", "20", "21", "22", "23", "0", "1",
+                                                        "2", "3", "4"}));
+}
+
+TEST(HourAxis, WholeEndsTickOnlyOnTheRight) {
+    auto ticks = hourTicks(18.0, 25.0);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front().at, 19);  // the smallest x gets no tick of its own
+    EXPECT_EQ(ticks.back().at, 25);   // the largest one does
+    EXPECT_EQ(labels(hourTicks(22.5, 24.5)), (std::vector<std::string>{"23", "0"}));
+    EXPECT_TRUE(hourTicks(std::nan(""), 25).empty());
+}
+
+TEST(HourAxis, TimeAxisLabelHasNoLeadingZeros) {
+    EXPECT_EQ(timeAxisLabel({2020, 6, 1}, {2020, 6, 2}), "UT (1.6.2020 - 2.6.2020)");
+    EXPECT_EQ(timeAxisLabel({1999, 12, 31}, {2000, 1, 1}), "UT (31.12.1999 - 1.1.2000)");
+}
+
+TEST(Twilight, FirstAndLastPointAtOrBelowTheThreshold) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> alt{5, -6, -13, -19, -12, -6, -5};
+    EXPECT_EQ(twilightSpan(alt, -6), (std::pair<std::size_t, std::size_t>{1, 5}));
+    EXPECT_EQ(twilightSpan(alt, -12), (std::pair<std::size_t, std::size_t>{2, 4}));
+    EXPECT_EQ(twilightSpan(alt, -18), (std::pair<std::size_t, std::size_t>{3, 3}));
+    EXPECT_FALSE(twilightSpan(std::vector<double>{0, -5.9, 3}, -6));
+    EXPECT_FALSE(twilightSpan(std::vector<double>{}, -6));
+    EXPECT_FALSE(twilightSpan(std::vector<double>{nan, nan}, -6));
+    std::vector<double> allNight(10, -30);
+    EXPECT_EQ(twilightSpan(allNight, -18), (std::pair<std::size_t, std::size_t>{0, 9}));
+}
+
+TEST(MoonPhase, OutlinesArePlacedOneHourLeftOfTheEdgeAtAltitude80) {
+    MoonPhaseOutlines moon = moonPhaseOutlines(0.362131, 28.5);
+    ASSERT_EQ(moon.disc.size(), 63u);
+    ASSERT_EQ(moon.cover.size(), 202u);
+    EXPECT_TRUE(moon.waxing);
+    EXPECT_NEAR(moon.disc[0].x, 27.5 + 0.12 * 5, 1e-12);
+    EXPECT_NEAR(moon.disc[0].y, 80, 1e-12);
+    // The terminator at the centre's level: u = 5 cos(2π f) ≈ −3.24.
+    EXPECT_NEAR(moon.cover[50].y, 80, 1e-9);
+    EXPECT_NEAR((moon.cover[50].x - 27.5) / 0.12, -3.24, 0.01);
+    // The limb runs back down on the right.
+    EXPECT_NEAR(moon.cover[101].y, 85, 1e-9);
+    EXPECT_NEAR(moon.cover[151].x, 27.5 + 0.12 * 5, 1e-9);
+    EXPECT_NEAR(moon.cover[201].y, 75, 1e-9);
+    for (const ChartPoint& p : moon.cover) EXPECT_FALSE(std::isnan(p.x));
+}
+
+TEST(MoonPhase, WaxingUpToFullThenWaning) {
+    struct Case {
+        double faza;
+        bool waxing;
+        double terminatorU;  // at the centre's level
+    };
+    for (Case c : {Case{0, true, 5}, Case{0.25, true, 0}, Case{0.5, true, -5}, Case{0.5000001, false, 5},
+                   Case{0.75, false, 0}, Case{0.99, false, -4.99}}) {
+        SCOPED_TRACE(c.faza);
+        MoonPhaseOutlines moon = moonPhaseOutlines(c.faza, 20);
+        EXPECT_EQ(moon.waxing, c.waxing);
+        EXPECT_NEAR((moon.cover[50].x - 19) / 0.12, c.terminatorU, 0.01);
+    }
+}
+
+TEST(Paging, FollowsTheCatalogueSize) {
+    struct Step {
+        std::size_t stars;
+        Page from;
+        bool forward;
+        Page to;
+    };
+    const Step steps[] = {
+        {7, {0, 6}, true, {6, 12}},    {7, {6, 12}, true, {6, 12}},  // no star at 12: page 2 again
+        {7, {6, 12}, false, {0, 6}},   {7, {0, 6}, false, {0, 6}},   // back stops at the first page
+        {6, {0, 6}, true, {0, 6}},     {12, {0, 6}, true, {6, 12}},
+        {12, {6, 12}, true, {6, 12}},  {13, {6, 12}, true, {12, 18}},
+        {0, {0, 6}, true, {0, 6}},     {0, {0, 6}, false, {0, 6}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.stars << " stars from " << s.from.start);
+        EXPECT_EQ(s.forward ? pageForward(s.from, s.stars) : pageBack(s.from), s.to);
+    }
+    EXPECT_EQ(pageRange({6, 12}, 7), (std::pair<std::size_t, std::size_t>{6, 7}));
+    EXPECT_EQ(pageRange({0, 6}, 0), (std::pair<std::size_t, std::size_t>{0, 0}));
+}
+
+TEST(PageTexts, TitleListsTypesInOrderOfFirstAppearance) {
+    auto star = [](std::string typ, std::string info = "") {
+        return Star("X", 0, 0, 0, 1, 0, std::move(info), std::move(typ));
+    };
+    std::vector<Star> stars{star("EA"), star("EW"), star("EA")};
+    EXPECT_EQ(pageTitle(pageTypes(stars, {0, 6})), "Stars type: EA + EW");
+    std::vector<Star> untyped{star(""), star("EA")};
+    EXPECT_EQ(pageTitle(pageTypes(untyped, {0, 6})), "Stars type:  + EA");
+    EXPECT_EQ(pageTitle(pageTypes(std::vector<Star>{}, {0, 6})), "Stars type: ");
+    EXPECT_EQ(starLine(star("", "")), "X  ");
+    EXPECT_EQ(starLine(star("EB", "9.5-10.1 V")), "X EB 9.5-10.1 V");
+}
+
+}  // namespace
+}  // namespace kelvarix

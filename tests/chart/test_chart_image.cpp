@@ -1,0 +1,148 @@
+#include <filesystem>
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "chart/night_chart.h"
+#include "tests/chart/chart_test_window.h"
+#include "tests/support/run_program.h"
+
+namespace kelvarix {
+namespace {
+
+using testing::ChartUnderTest;
+using testing::chartStars;
+
+// Runs each test in a fresh working directory, where "kelvarix.png" goes.
+class ChartImage : public ::testing::Test {
+protected:
+    ChartImage() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+    ~ChartImage() override { std::filesystem::current_path(previous_); }
+
+    QImage saved() const { return QImage(QString::fromStdString(dir_.file("kelvarix.png"))); }
+
+    testing::TempDir dir_;
+    std::filesystem::path previous_;
+};
+
+QPoint pixelOf(const ChartWindow& w, double x, double y) {
+    return {qRound(w.xAxis->coordToPixel(x)), qRound(w.yAxis->coordToPixel(y))};
+}
+
+int distance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// True when a pixel within `radius` of p has about the colour c (a thin
+// anti-aliased line is not exactly on one pixel).
+bool colourNear(const QImage& image, QPoint p, QColor c, int radius = 2) {
+    for (int dx = -radius; dx <= radius; ++dx)
+        for (int dy = -radius; dy <= radius; ++dy)
+            if (image.valid(p.x() + dx, p.y() + dy) && distance(image.pixelColor(p.x() + dx, p.y() + dy), c) < 40)
+                return true;
+    return false;
+}
+
+// The point of star s's curve at grid point k.
+QPoint starPixel(const ChartUnderTest& chart, std::size_t s, std::size_t k) {
+    return pixelOf(*chart.window, chartHour(chart.data.night.jd[k], chart.data.night.jd_night0),
+                   chart.stars[s].alt[k]);
+}
+
+TEST_F(ChartImage, SavedImageShowsTheMoonPhaseAndTheStarColoursInBothSchemes) {
+    const QColor yellow(255, 255, 0), blue(0, 0, 255);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QColor background = dark ? Qt::black : Qt::white;
+        ChartUnderTest chart(chartStars(testing::chartNight().night, 6), dark, 0.25);
+        ChartWindow& w = *chart.window;
+        w.press("s");
+        QImage image = saved();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), w.size());
+
+        // First quarter: the right half of the disc lit, the left half not.
+        double centre = 28.5 - 1;
+        EXPECT_EQ(image.pixelColor(pixelOf(w, centre + 0.12 * 2.5, 80)), yellow);
+        EXPECT_EQ(image.pixelColor(pixelOf(w, centre + 0.12 * 2.5, 83)), yellow);
+        EXPECT_EQ(image.pixelColor(pixelOf(w, centre - 0.12 * 2.5, 80)), background);
+        EXPECT_EQ(image.pixelColor(pixelOf(w, centre - 0.12 * 2.5, 77)), background);
+        EXPECT_EQ(image.pixelColor(QPoint(3, 3)), background);
+
+        EXPECT_TRUE(colourNear(image, starPixel(chart, 0, 10), blue));
+        EXPECT_TRUE(colourNear(image, starPixel(chart, 5, 10), dark ? Qt::white : Qt::black));
+        // A primary marker is filled, a secondary one shows the background inside.
+        EXPECT_TRUE(colourNear(image, starPixel(chart, 0, 36), blue, 0));
+        EXPECT_TRUE(colourNear(image, starPixel(chart, 0, 54), background, 0));
+    }
+}
+
+TEST_F(ChartImage, FullAndNewMoon) {
+    const QColor yellow(255, 255, 0);
+    for (double faza : {0.0, 0.5, 0.5000001, 0.75}) {
+        SCOPED_TRACE(faza);
+        ChartUnderTest chart(chartStars(testing::chartNight().night, 1), false, faza);
+        chart.window->press("ctrl+s");
+        QImage image = saved();
+        QColor left = image.pixelColor(pixelOf(*chart.window, 27.5 - 0.12 * 3, 80));
+        QColor right = image.pixelColor(pixelOf(*chart.window, 27.5 + 0.12 * 3, 80));
+        EXPECT_EQ(left == yellow, faza >= 0.5);
+        EXPECT_EQ(right == yellow, faza >= 0.5 && faza < 0.75);
+    }
+}
+
+TEST_F(ChartImage, SavingAgainOverwritesWithThePageNowShown) {
+    const QColor green = QColor::fromRgbF(0, 0.5, 0);
+    ChartUnderTest chart(chartStars(testing::chartNight().night, 7));
+    QPoint secondStar = starPixel(chart, 1, 10);
+    chart.window->press("s");
+    EXPECT_TRUE(colourNear(saved(), secondStar, green));
+    chart.window->press("right");
+    chart.takeOutput();
+    chart.window->press("s");
+    EXPECT_FALSE(colourNear(saved(), secondStar, green));
+    EXPECT_EQ(chart.takeOutput(), "");  // saving prints nothing
+    EXPECT_EQ(chart.window->page(), (Page{6, 12}));
+}
+
+TEST_F(ChartImage, UnwritableImageIsReportedOnOneLine) {
+    std::filesystem::create_directory(dir_.file("kelvarix.png"));  // a directory in the way
+    ChartUnderTest chart(chartStars(testing::chartNight().night, 1));
+    chart.takeOutput();
+    EXPECT_FALSE(chart.window->save("kelvarix.png"));
+    std::string output = chart.takeOutput();
+    EXPECT_NE(output.find("kelvarix.png"), std::string::npos);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
+}
+
+// Without a screen (this test's platform is off-screen) the chart is saved
+// instead of shown, and the call returns.
+TEST_F(ChartImage, WithoutADisplayTheFirstPageIsSavedAndTheCallReturns) {
+    auto data = testing::chartNight();
+    auto stars = chartStars(data.night, 7);
+    std::istringstream in;
+    std::ostringstream out;
+    Console console(in, out);
+    std::vector<std::pair<std::size_t, std::size_t>> prepared;
+    showNightChart(console, stars, data.night, data.sun, data.moon, false,
+                   [&](std::size_t first, std::size_t last) { prepared.emplace_back(first, last); });
+
+    std::string expected =
+        "left-click / \"-\" / left-key / \"a\" -> back\n"
+        "right-click / \"+\" / right-key / \"d\" -> forward\n"
+        "\n"
+        "full circle = primary minimum\n"
+        "empty circle = secondary minimum\n"
+        "------------------\n"
+        "\n"
+        "No display can be opened: the chart is drawn off-screen.\n";
+    for (int i = 0; i < 6; ++i) expected += stars[i].name + " EA info of " + stars[i].name + "\n";
+    expected += "-----------------\n\n";
+    expected += "Chart saved to file \"" + (std::filesystem::current_path() / "kelvarix.png").string() + "\"\n\n";
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_FALSE(saved().isNull());
+    EXPECT_EQ(prepared, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 6}}));
+}
+
+}  // namespace
+}  // namespace kelvarix
