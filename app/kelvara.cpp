@@ -1,11 +1,17 @@
 #include "app/kelvara.h"
 
+#include <algorithm>
+#include <span>
+
 #include "app/config.h"
 #include "app/date_input.h"
 #include "app/night_window.h"
 #include "catalogue/catalogue_reader.h"
 #include "common/files.h"
 #include "common/text.h"
+#ifdef KELVARIX_HAS_CHART
+#include "chart/night_chart.h"
+#endif
 #include "reports/night_info.h"
 #include "reports/night_list.h"
 #include "reports/star_search.h"
@@ -97,8 +103,21 @@ void Kelvara::Sun(std::optional<double> jd, bool full) {
 
 void Kelvara::Moon() { moon = computeMoon(win, obs); }
 
-// The chart arrives with its window.
-void Kelvara::Graph() {}
+void Kelvara::Graph() {
+    // Every star's minima now, so a fault in the catalogue (a period of 0)
+    // ends the program before the window opens; tracks and eclipses are
+    // computed page by page as the chart shows them.
+    calculate(StarParts::minima);
+    PrintInfo(false);
+#ifdef KELVARIX_HAS_CHART
+    showNightChart(console_, stars, win, *sun, *moon, dark, [this](std::size_t first, std::size_t last) {
+        last = std::min(last, stars.size());
+        if (first < last) calculateStars(std::span(stars).subspan(first, last - first), win, obs, StarParts::all);
+    });
+#else
+    console_.line("This build of kelvarix has no chart window.");
+#endif
+}
 
 void Kelvara::List() {
     calculate(StarParts::minima);  // the list reads the minima alone
