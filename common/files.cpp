@@ -56,6 +56,10 @@ std::string readWholeFile(const std::string& path) {
 
 void writeFileAtomically(const std::string& directory, const std::string& path,
                          const std::string& content) {
+    // The system would cut the name at a NUL and write another file.
+    if (path.find('\0') != std::string::npos)
+        throw Error("cannot write \"" + path.substr(0, path.find('\0')) +
+                    "...\": the file name holds a NUL character");
     struct stat info {};
     if (::stat(directory.c_str(), &info) != 0) {
         if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
