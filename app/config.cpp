@@ -46,9 +46,8 @@ Config readConfig(std::string_view text, const std::optional<std::string>& argum
         std::string_view field = firstChars(lines[index], 20);
         std::optional<double> value = parseNumber(field);
         if (!value)
-            throw Error(fileName + " line " + std::to_string(index + 1) + ": the " + what + " \"" +
-                        std::string(trim(field)) +
-                        "\" is not a number (it must stand within the first 20 characters)");
+            throw Error(fileName + " line " + std::to_string(index + 1) + ": the " + what + " " + quoted(trim(field)) +
+                        " is not a number (it must stand within the first 20 characters)");
         return *value;
     };
 

@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/text.h"
 
 namespace kelvarix {
 
@@ -17,25 +18,25 @@ bool isGregorianDate(long long year, long long month, long long day) {
 }
 
 DateTime parseTypedDate(std::string_view text) {
-    std::string shown(text);
+    std::string shown = quoted(text);
     std::size_t first = text.find('.');
     std::size_t last = text.rfind('.');
     if (first == std::string_view::npos || first == last)
-        throw Error("the date \"" + shown + "\" is not of the form d.m.y");
+        throw Error("the date " + shown + " is not of the form d.m.y");
     auto part = [&](std::string_view s, const char* what) {
         std::optional<long long> value = parseWhole(s);
         if (!value)
-            throw Error("the " + std::string(what) + " \"" + std::string(s) + "\" of the date \"" + shown +
-                        "\" is not a whole number");
+            throw Error("the " + std::string(what) + " " + quoted(s) + " of the date " + shown +
+                        " is not a whole number");
         return *value;
     };
     long long day = part(text.substr(0, first), "day");
     long long month = part(text.substr(first + 1, last - first - 1), "month");
     long long year = part(text.substr(last + 1), "year");
     if (year < 1 || year > 9999)
-        throw Error("the date \"" + shown + "\" has a year outside 1 to 9999");
+        throw Error("the date " + shown + " has a year outside 1 to 9999");
     if (!isGregorianDate(year, month, day))
-        throw Error("the date \"" + shown + "\" does not exist");
+        throw Error("the date " + shown + " does not exist");
     return DateTime{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 12, 0, 0};
 }
 

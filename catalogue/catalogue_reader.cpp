@@ -53,7 +53,7 @@ public:
 
     double number(std::string_view field, const char* what) const {
         std::optional<double> value = parseNumber(field);
-        if (!value) fail(std::string("the ") + what + " \"" + std::string(field) + "\" is not a number");
+        if (!value) fail(std::string("the ") + what + " " + quoted(field) + " is not a number");
         return *value;
     }
 

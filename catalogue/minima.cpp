@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/format.h"
 #include "common/numeric.h"
+#include "common/text.h"
 
 namespace kelvarix {
 namespace {
@@ -31,14 +32,14 @@ std::size_t trackLength(const Star& star) {
     double count = std::ceil(star.dur / trackStep(star.dur));
     if (!(count > 0)) return 0;
     if (count > kMaxTrackPoints)
-        throw Error(strf("star \"%s\": eclipse duration %g is too long", star.name, star.dur));
+        throw Error(strf("star %s: eclipse duration %g is too long", quoted(star.name), star.dur));
     return static_cast<std::size_t>(count);
 }
 
 }  // namespace
 
 void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
-    if (star.p == 0) throw Error(strf("star \"%s\": period is 0", star.name));
+    if (star.p == 0) throw Error(strf("star %s: period is 0", quoted(star.name)));
     std::size_t points = tracks ? trackLength(star) : 0;
 
     // Nearest whole epoch, halves to even; NaN or infinite values simply

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/error.h"
+#include "common/text.h"
 
 namespace kelvarix {
 namespace {
@@ -21,7 +22,7 @@ void writeAll(int fd, const std::string& content, const std::string& path) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw Error("cannot write \"" + path + "\": " + reason());
+            throw Error("cannot write " + quoted(path) + ": " + reason());
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -33,9 +34,9 @@ void writeAll(int fd, const std::string& content, const std::string& path) {
 std::string readWholeFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw Error("cannot read \"" + path + "\": it is a directory");
+        throw Error("cannot read " + quoted(path) + ": it is a directory");
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Error("cannot open \"" + path + "\": " + reason());
+    if (fd < 0) throw Error("cannot open " + quoted(path) + ": " + reason());
     std::string content;
     if (::fstat(fd, &info) == 0 && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
@@ -45,7 +46,7 @@ std::string readWholeFile(const std::string& path) {
         if (n < 0) {
             std::string why = reason();
             ::close(fd);
-            throw Error("cannot read \"" + path + "\": " + why);
+            throw Error("cannot read " + quoted(path) + ": " + why);
         }
         if (n == 0) break;
         content.append(buffer, static_cast<std::size_t>(n));
@@ -58,22 +59,21 @@ void writeFileAtomically(const std::string& directory, const std::string& path,
                          const std::string& content) {
     // The system would cut the name at a NUL and write another file.
     if (path.find('\0') != std::string::npos)
-        throw Error("cannot write \"" + path.substr(0, path.find('\0')) +
-                    "...\": the file name holds a NUL character");
+        throw Error("cannot write " + quoted(path) + ": the file name holds a NUL character");
     struct stat info {};
     if (::stat(directory.c_str(), &info) != 0) {
         if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
-            throw Error("cannot create directory \"" + directory + "\": " + reason());
+            throw Error("cannot create directory " + quoted(directory) + ": " + reason());
     } else if (!S_ISDIR(info.st_mode)) {
-        throw Error("cannot create directory \"" + directory + "\": a file of that name exists");
+        throw Error("cannot create directory " + quoted(directory) + ": a file of that name exists");
     }
 
     std::string temp = directory + "/.kelvarix-XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw Error("cannot write \"" + path + "\": " + reason());
+    if (fd < 0) throw Error("cannot write " + quoted(path) + ": " + reason());
     try {
         writeAll(fd, content, path);
-        if (::fsync(fd) != 0) throw Error("cannot write \"" + path + "\": " + reason());
+        if (::fsync(fd) != 0) throw Error("cannot write " + quoted(path) + ": " + reason());
         // mkstemp makes the file private; a report is an ordinary file.
         mode_t mask = ::umask(0);
         ::umask(mask);
@@ -85,12 +85,12 @@ void writeFileAtomically(const std::string& directory, const std::string& path,
     }
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
-        throw Error("cannot write \"" + path + "\": " + reason());
+        throw Error("cannot write " + quoted(path) + ": " + reason());
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         std::string why = reason();
         ::unlink(temp.c_str());
-        throw Error("cannot write \"" + path + "\": " + why);
+        throw Error("cannot write " + quoted(path) + ": " + why);
     }
 }
 

@@ -61,6 +61,28 @@ std::size_t lineNumberAt(std::string_view text, std::size_t offset) {
     return line;
 }
 
+std::string quoted(std::string_view text, std::size_t maxChars) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out = "\"";
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        bool startsChar = (c & 0xC0) != 0x80;
+        if (startsChar && chars++ == maxChars) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
 bool isValidUtf8(std::string_view s) { return firstInvalidUtf8(s) == s.size(); }
 
 std::size_t charCount(std::string_view s) {

@@ -25,6 +25,10 @@ std::string padRight(std::string_view s, std::size_t width);
 // Byte offset of the first invalid UTF-8 sequence; s.size() when valid.
 std::size_t firstInvalidUtf8(std::string_view s);
 
+// Text from outside, made fit for a one-line message: in double quotes,
+// control characters shown as \xNN, and cut after maxChars characters.
+std::string quoted(std::string_view text, std::size_t maxChars = 80);
+
 // 1-based number of the line (ends as for splitLines) holding byte `offset`.
 std::size_t lineNumberAt(std::string_view text, std::size_t offset);
 

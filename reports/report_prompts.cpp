@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/text.h"
 
 namespace kelvarix {
 namespace {
@@ -12,7 +13,7 @@ namespace {
                                std::string_view expected) {
     std::string shown(prompt);
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-    throw Error("the answer \"" + answer + "\" to the prompt \"" + shown + "\" is not " +
+    throw Error("the answer " + quoted(answer) + " to the prompt \"" + shown + "\" is not " +
                 std::string(expected));
 }
 

@@ -54,3 +54,17 @@ TEST(Text, Utf8IsCheckedAndCountedInCharacters) {
 
 }  // namespace
 }  // namespace kelvarix
+
+namespace kelvarix {
+namespace {
+
+TEST(Quoted, KeepsMessagesOnOneReadableLine) {
+    EXPECT_EQ(quoted("RZ Cas"), "\"RZ Cas\"");
+    EXPECT_EQ(quoted("a\x1b[31m\tb"), "\"a\\x1b[31m\\x09b\"");
+    EXPECT_EQ(quoted(std::string(200, 'x'), 5), "\"xxxxx...\"");
+    EXPECT_EQ(quoted("δδδδδδ", 3), "\"δδδ...\"");
+    EXPECT_EQ(quoted("δδδ", 3), "\"δδδ\"");
+}
+
+}  // namespace
+}  // namespace kelvarix

@@ -1,7 +1,7 @@
 // Menu entry 4 of the real program: the night information block.
 #include <gtest/gtest.h>
 
-#include "tests/reports/e2e_dialogue.h"
+#include "tests/support/dialogue.h"
 #include "tests/support/run_program.h"
 
 namespace kelvarix::testing {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/reports/e2e_dialogue.h"
+#include "tests/support/dialogue.h"
 #include "tests/support/run_program.h"
 
 namespace kelvarix::testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "tests/reports/e2e_dialogue.h"
+#include "tests/support/dialogue.h"
 #include "tests/support/run_program.h"
 
 namespace kelvarix::testing {
@@ -181,7 +181,10 @@ TEST_F(StarSearchRun, AFileNameTheSystemRefusesEndsWithStatusOne) {
     dir.write("katalog.dat", longName + " 1.0 80.0 58849.5 1.0 0.25\n");
     RunResult r = run(longName, "\n\n2\n\n", "f\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot write \"output/obs_" + longName + ".lst\""), std::string::npos) << r.err;
+    // The message names the file, cut short so that it stays one readable line.
+    EXPECT_NE(r.err.find("cannot write \"output/obs_xxxxxxxxxx"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("...\": "), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 200u);
 }
 
 }  // namespace
