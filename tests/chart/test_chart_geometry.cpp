@@ -14,7 +14,7 @@ std::vector<std::string> labels(const std::vector<HourTick>& ticks) {
     return out;
 }
 
-TEST(HourAxis, WorkedNightRunsFrom16h40To28h30WithTicksLabelledModulo24) {
+TEST(ChartHourAxis, WorkedNightRunsFrom16h40To28h30WithTicksLabelledModulo24) {
     double jd_night0 = 2459002.5;
     double first = 2459002.4444444444 - 0.25, last = first + 71 / 144.0;
     EXPECT_NEAR(chartHour(first, jd_night0), 16.6667, 1e-4);
@@ -27,7 +27,7 @@ TEST(HourAxis, WorkedNightRunsFrom16h40To28h30WithTicksLabelledModulo24) {
                                                         "2", "3", "4"}));
 }
 
-TEST(HourAxis, WholeEndsTickOnlyOnTheRight) {
+TEST(ChartHourAxis, WholeEndsTickOnlyOnTheRight) {
     auto ticks = hourTicks(18.0, 25.0);
     ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks.front().at, 19);  // the smallest x gets no tick of its own
@@ -36,12 +36,12 @@ TEST(HourAxis, WholeEndsTickOnlyOnTheRight) {
     EXPECT_TRUE(hourTicks(std::nan(""), 25).empty());
 }
 
-TEST(HourAxis, TimeAxisLabelHasNoLeadingZeros) {
+TEST(ChartHourAxis, TimeAxisLabelHasNoLeadingZeros) {
     EXPECT_EQ(timeAxisLabel({2020, 6, 1}, {2020, 6, 2}), "UT (1.6.2020 - 2.6.2020)");
     EXPECT_EQ(timeAxisLabel({1999, 12, 31}, {2000, 1, 1}), "UT (31.12.1999 - 1.1.2000)");
 }
 
-TEST(Twilight, FirstAndLastPointAtOrBelowTheThreshold) {
+TEST(ChartTwilight, FirstAndLastPointAtOrBelowTheThreshold) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> alt{5, -6, -13, -19, -12, -6, -5};
     EXPECT_EQ(twilightSpan(alt, -6), (std::pair<std::size_t, std::size_t>{1, 5}));
@@ -54,7 +54,7 @@ TEST(Twilight, FirstAndLastPointAtOrBelowTheThreshold) {
     EXPECT_EQ(twilightSpan(allNight, -18), (std::pair<std::size_t, std::size_t>{0, 9}));
 }
 
-TEST(MoonPhase, OutlinesArePlacedOneHourLeftOfTheEdgeAtAltitude80) {
+TEST(ChartMoonPhase, OutlinesArePlacedOneHourLeftOfTheEdgeAtAltitude80) {
     MoonPhaseOutlines moon = moonPhaseOutlines(0.362131, 28.5);
     ASSERT_EQ(moon.disc.size(), 63u);
     ASSERT_EQ(moon.cover.size(), 202u);
@@ -71,7 +71,7 @@ TEST(MoonPhase, OutlinesArePlacedOneHourLeftOfTheEdgeAtAltitude80) {
     for (const ChartPoint& p : moon.cover) EXPECT_FALSE(std::isnan(p.x));
 }
 
-TEST(MoonPhase, WaxingUpToFullThenWaning) {
+TEST(ChartMoonPhase, WaxingUpToFullThenWaning) {
     struct Case {
         double faza;
         bool waxing;
@@ -86,7 +86,7 @@ TEST(MoonPhase, WaxingUpToFullThenWaning) {
     }
 }
 
-TEST(Paging, FollowsTheCatalogueSize) {
+TEST(ChartPaging, FollowsTheCatalogueSize) {
     struct Step {
         std::size_t stars;
         Page from;
@@ -108,7 +108,7 @@ TEST(Paging, FollowsTheCatalogueSize) {
     EXPECT_EQ(pageRange({0, 6}, 0), (std::pair<std::size_t, std::size_t>{0, 0}));
 }
 
-TEST(PageTexts, TitleListsTypesInOrderOfFirstAppearance) {
+TEST(ChartPageTexts, TitleListsTypesInOrderOfFirstAppearance) {
     auto star = [](std::string typ, std::string info = "") {
         return Star("X", 0, 0, 0, 1, 0, std::move(info), std::move(typ));
     };
