@@ -1,10 +1,12 @@
 #include "common/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "common/error.h"
@@ -31,6 +33,18 @@ void writeAll(int fd, const std::string& content, const std::string& path) {
 
 }  // namespace
 
+void adviseHugePages(const void* data, std::size_t bytes) {
+    // Below two huge pages no whole one fits inside for sure; not worth it.
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (bytes < 2 * kHugePage) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    // Only advice: where the system refuses, the memory simply stays in
+    // small pages.
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 std::string readWholeFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -38,7 +52,10 @@ std::string readWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw Error("cannot open " + quoted(path) + ": " + reason());
     std::string content;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        content.reserve(static_cast<std::size_t>(info.st_size));
+        adviseHugePages(content.data(), content.capacity());
+    }
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -72,8 +89,11 @@ void writeFileAtomically(const std::string& directory, const std::string& path,
     int fd = ::mkstemp(temp.data());
     if (fd < 0) throw Error("cannot write " + quoted(path) + ": " + reason());
     try {
+        // No fsync: the rename below already makes a killed or failed run
+        // leave the old report or the new one whole. Syncing each file would
+        // wait for the disk once per report, and the all-stars search writes
+        // one report per star (10,000 syncs take minutes on a slow disk).
         writeAll(fd, content, path);
-        if (::fsync(fd) != 0) throw Error("cannot write " + quoted(path) + ": " + reason());
         // mkstemp makes the file private; a report is an ordinary file.
         mode_t mask = ::umask(0);
         ::umask(mask);
