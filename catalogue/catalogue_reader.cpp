@@ -1,9 +1,12 @@
 #include "catalogue/catalogue_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
+#include "catalogue/parallel_pieces.h"
 #include "common/error.h"
+#include "common/files.h"
 #include "common/numbers.h"
 #include "common/text.h"
 
@@ -109,42 +112,134 @@ Star readStar(std::string_view line, const std::string& heading, const LineReade
     return Star(std::move(name), ra, de, t0, p, dur, std::move(info), heading);
 }
 
-}  // namespace
+// One line of the text, ended by LF, CR LF or CR: returns the line and moves
+// `start` behind its end.
+std::string_view nextLine(std::string_view text, std::size_t& start) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    return line;
+}
 
-std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName) {
-    std::size_t bad = firstInvalidUtf8(text);
-    if (bad != text.size())
-        throw Error(fileName + " line " + std::to_string(lineNumberAt(text, bad)) +
-                    ": cannot be decoded as UTF-8 text");
+enum class LineKind { blank, comment, heading, star };
 
-    std::vector<Star> stars;
-    // Every line is at most one star; counting them first spares the moves
-    // of a growing vector, which dominate the loading of a big catalogue.
-    std::size_t lines = 1;
-    for (char c : text) lines += (c == '\n' || c == '\r');
-    stars.reserve(lines);
-    std::string heading;
-    std::size_t lineNumber = 0;
+LineKind kindOf(std::string_view line) {
+    if (line.empty()) return LineKind::blank;
+    if (line.front() == '#') return line.size() >= 2 && line[1] == '#' ? LineKind::comment : LineKind::heading;
+    if (trim(line).empty()) return LineKind::blank;
+    return LineKind::star;
+}
+
+std::string_view headingOf(std::string_view line) { return trim(line.substr(1)); }
+
+// A run of whole lines of the text; pieces are read in parallel. What a piece
+// needs from the pieces before it (its first line's number, its first
+// star's index, the heading in force at its start) comes from a first,
+// cheap pass over all of them.
+struct Piece {
+    std::string_view text;
+    std::size_t badByte = 0;     // offset of the first invalid UTF-8 byte, text.size() if none
+    std::size_t lines = 0;
+    std::size_t stars = 0;
+    bool setsHeading = false;
+    std::string_view lastHeading;  // the last heading line's heading, when setsHeading
+
+    std::size_t firstLine = 0;     // number of the lines before the piece
+    std::size_t firstStar = 0;     // index of the piece's first star
+    std::string_view heading;      // the heading in force at the piece's start
+};
+
+// Cuts the text into pieces of about `bytes` bytes, each ending behind a line
+// end (never between the CR and LF of one line end) or at the text's end.
+std::vector<Piece> cutIntoPieces(std::string_view text, std::size_t bytes) {
+    std::vector<Piece> pieces;
     std::size_t start = 0;
     while (start < text.size()) {
-        // One line, ended by LF, CR LF or CR.
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-        ++lineNumber;
-
-        if (line.empty()) continue;
-        if (line.front() == '#') {
-            if (line.size() >= 2 && line[1] == '#') continue;  // a comment
-            heading = std::string(trim(line.substr(1)));
-            continue;
+        std::size_t end = start + std::max<std::size_t>(bytes, 1);
+        if (end >= text.size()) {
+            end = text.size();
+        } else {
+            --end;  // the piece's last byte, unless it is within a line
+            while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+            if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+            end = std::min(end + 1, text.size());
         }
-        if (trim(line).empty()) continue;
-        stars.push_back(readStar(line, heading, LineReader(fileName, lineNumber)));
+        Piece piece;
+        piece.text = text.substr(start, end - start);
+        pieces.push_back(piece);
+        start = end;
     }
-    return stars;
+    return pieces;
+}
+
+void survey(Piece& piece) {
+    piece.badByte = firstInvalidUtf8(piece.text);
+    std::size_t start = 0;
+    while (start < piece.text.size()) {
+        std::string_view line = nextLine(piece.text, start);
+        ++piece.lines;
+        switch (kindOf(line)) {
+            case LineKind::star: ++piece.stars; break;
+            case LineKind::heading:
+                piece.setsHeading = true;
+                piece.lastHeading = headingOf(line);
+                break;
+            default: break;
+        }
+    }
+}
+
+void readPiece(const Piece& piece, const std::string& fileName, std::vector<Star>& stars) {
+    std::string heading(piece.heading);
+    std::size_t lineNumber = piece.firstLine;
+    std::size_t index = piece.firstStar;
+    std::size_t start = 0;
+    while (start < piece.text.size()) {
+        std::string_view line = nextLine(piece.text, start);
+        ++lineNumber;
+        switch (kindOf(line)) {
+            case LineKind::star:
+                stars[index++] = readStar(line, heading, LineReader(fileName, lineNumber));
+                break;
+            case LineKind::heading: heading = std::string(headingOf(line)); break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName,
+                                std::size_t pieceBytes) {
+    std::vector<Piece> pieces = cutIntoPieces(text, pieceBytes);
+    forEachPiece(pieces.size(), [&](std::size_t i) { survey(pieces[i]); });
+
+    std::size_t lines = 0, stars = 0;
+    std::string_view heading;
+    for (Piece& piece : pieces) {
+        if (piece.badByte != piece.text.size())
+            throw Error(fileName + " line " +
+                        std::to_string(lines + lineNumberAt(piece.text, piece.badByte)) +
+                        ": cannot be decoded as UTF-8 text");
+        piece.firstLine = lines;
+        piece.firstStar = stars;
+        piece.heading = heading;
+        lines += piece.lines;
+        stars += piece.stars;
+        if (piece.setsHeading) heading = piece.lastHeading;
+    }
+
+    // Every star gets its slot first, so that the pieces can fill theirs in
+    // any order; a big catalogue's records take hundreds of megabytes, hence
+    // the huge pages.
+    std::vector<Star> result;
+    result.reserve(stars);
+    adviseHugePages(result.data(), stars * sizeof(Star));
+    result.resize(stars);
+    forEachPiece(pieces.size(), [&](std::size_t i) { readPiece(pieces[i], fileName, result); });
+    return result;
 }
 
 }  // namespace kelvarix

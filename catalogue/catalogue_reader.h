@@ -1,5 +1,6 @@
 #pragma once
 // Reading the star catalogue: type headings, comments and one star per line.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,8 +9,14 @@
 
 namespace kelvarix {
 
+// Pieces of the text of about this size are read in parallel.
+constexpr std::size_t kCataloguePieceBytes = std::size_t{1} << 20;
+
 // Parses the whole catalogue text. Throws Error naming the file and the line
-// at the first fault; no partial catalogue is ever returned.
-std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName);
+// at the first fault; no partial catalogue is ever returned. The result does
+// not depend on pieceBytes (tests pass small pieces to read small texts in
+// many pieces).
+std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName,
+                                std::size_t pieceBytes = kCataloguePieceBytes);
 
 }  // namespace kelvarix

@@ -1,11 +1,13 @@
 #include "catalogue/ephemeris.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/calendar.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
+#include "catalogue/parallel_pieces.h"
 #include "common/error.h"
 #include "common/numeric.h"
 
@@ -72,8 +74,17 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
 
 void calculateStars(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
                     StarParts what) {
-    NightSky sky = makeNightSky(night, obs);
-    for (Star& star : stars) computeStarNight(star, sky, what);
+    const NightSky sky = makeNightSky(night, obs);
+    // Each star's night depends on nothing but the star and the sky, so the
+    // stars are shared among the cores; the results are those of a plain
+    // loop, and so is the error (the first star with period 0).
+    constexpr std::size_t kStarsPerPiece = 4096;
+    const std::size_t pieces = (stars.size() + kStarsPerPiece - 1) / kStarsPerPiece;
+    forEachPiece(pieces, [&](std::size_t piece) {
+        const std::size_t first = piece * kStarsPerPiece;
+        const std::size_t last = std::min(stars.size(), first + kStarsPerPiece);
+        for (std::size_t i = first; i < last; ++i) computeStarNight(stars[i], sky, what);
+    });
 }
 
 NightRecords calculateNight(std::span<Star> stars, const NightWindow& night, const Observatory& obs,

@@ -25,17 +25,19 @@ struct EclipseTracks {
 };
 
 struct Star {
+    // An empty record, a slot for the loader to fill.
+    Star() = default;
     Star(std::string name, double ra, double de, double t0, double p, double dur,
          std::string info, std::string typ)
         : name(std::move(name)), ra(ra), de(de), t0(t0), p(p), dur(dur),
           info(std::move(info)), typ(std::move(typ)) {}
 
     std::string name;
-    double ra;    // degrees
-    double de;    // degrees
-    double t0;    // JD of a primary minimum
-    double p;     // period, days
-    double dur;   // eclipse length as a fraction of the period; 0 when unknown
+    double ra = 0;   // degrees
+    double de = 0;   // degrees
+    double t0 = 0;   // JD of a primary minimum
+    double p = 0;    // period, days
+    double dur = 0;  // eclipse length as a fraction of the period; 0 when unknown
     std::string info;
     std::string typ;
 

@@ -1,0 +1,165 @@
+// Big catalogues are read and computed in pieces on all cores: the results
+// and the error reported must be those of one plain loop in file order.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/ephemeris.h"
+#include "catalogue/parallel_pieces.h"
+#include "common/error.h"
+
+namespace kelvarix {
+namespace {
+
+TEST(ParallelPieces, TheFirstFailingPieceIsReported) {
+    std::vector<int> done(100, 0);
+    try {
+        forEachPiece(done.size(), [&](std::size_t piece) {
+            if (piece == 70 || piece == 30 || piece == 31) throw std::runtime_error(std::to_string(piece));
+            done[piece] = 1;
+        });
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "30");
+    }
+    for (std::size_t piece = 0; piece < 30; ++piece) EXPECT_EQ(done[piece], 1) << piece;
+}
+
+// A catalogue of `stars` data lines with every kind of line between them:
+// headings (some empty), comments, blank lines, all three line ends, names
+// of one and two words, remarks with and without a duration.
+std::string mixedCatalogue(int stars) {
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    std::string text = "V0 Pre 1.0 2.0 50000.5 1.5\n";  // before the first heading
+    for (int i = 1; i < stars; ++i) {
+        const std::string end = ends[i % 3];
+        if (i % 97 == 0) text += "#EA" + std::to_string(i % 5) + "  " + end;
+        if (i % 211 == 0) text += "#" + end;
+        if (i % 53 == 0) text += "## comment " + std::to_string(i) + end;
+        if (i % 31 == 0) text += "  \t" + end + end;
+        std::string name = i % 2 ? "V" + std::to_string(i) + " Cyg" : "GSC" + std::to_string(i);
+        text += name + "\t" + std::to_string(i % 24) + ".25  " + std::to_string(i % 90 - 45) + " " +
+                std::to_string(40000 + i) + ".125 0." + std::to_string(i % 9 + 1);
+        if (i % 7 == 0) text += " 0.1" + std::to_string(i % 10) + " remark  of " + std::to_string(i);
+        else if (i % 11 == 0) text += " -alone";
+        else if (i % 3 == 0) text += " 0.08";
+        text += end;
+    }
+    return text;
+}
+
+void expectSameStars(const std::vector<Star>& got, const std::vector<Star>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].name, want[i].name);
+        EXPECT_EQ(got[i].ra, want[i].ra);
+        EXPECT_EQ(got[i].de, want[i].de);
+        EXPECT_EQ(got[i].t0, want[i].t0);
+        EXPECT_EQ(got[i].p, want[i].p);
+        EXPECT_EQ(got[i].dur, want[i].dur);
+        EXPECT_EQ(got[i].info, want[i].info);
+        EXPECT_EQ(got[i].typ, want[i].typ);
+    }
+}
+
+TEST(CatalogueInPieces, AnyPieceSizeReadsTheSameStars) {
+    const std::string text = mixedCatalogue(3000);
+    const std::vector<Star> whole = readCatalogue(text, "katalog.dat", text.size() + 1);
+    ASSERT_EQ(whole.size(), 3000u);
+    EXPECT_EQ(whole[0].typ, "");
+    EXPECT_EQ(whole[97].typ, "EA2");
+    EXPECT_EQ(whole[211].typ, "");
+    EXPECT_EQ(whole[7].info, "remark  of 7");
+    EXPECT_EQ(whole[11].info, "-alone");
+    for (std::size_t bytes : {std::size_t{1}, std::size_t{2}, std::size_t{37}, std::size_t{4096}})
+        expectSameStars(readCatalogue(text, "katalog.dat", bytes), whole);
+}
+
+std::string errorOf(const std::string& text, std::size_t pieceBytes) {
+    try {
+        readCatalogue(text, "katalog.dat", pieceBytes);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(CatalogueInPieces, TheFirstFaultInTheFileIsReported) {
+    // Lines of 10 to 20 bytes; faults at lines 1001 and 1801, with CR LF
+    // line ends in between so that the line count cannot be a byte count.
+    std::string text;
+    for (int line = 1; line <= 2000; ++line) {
+        if (line == 1001) text += "BAD 1.0 2.0 x 1.0\n";
+        else if (line == 1801) text += "WORSE 1\n";
+        else text += "S" + std::to_string(line) + " 1 2 3 4" + (line % 2 ? "\r\n" : "\n");
+    }
+    const std::string first = "katalog.dat line 1001: the epoch \"x\" is not a number";
+    for (std::size_t bytes : {std::size_t{1}, std::size_t{64}, std::size_t{5000}, text.size()})
+        EXPECT_EQ(errorOf(text, bytes), first) << bytes;
+
+    // Undecodable text anywhere wins over a field fault on an earlier line,
+    // as the whole file is checked before any line is read.
+    std::string undecodable = text + "S\xff 1 2 3 4\n";
+    for (std::size_t bytes : {std::size_t{1}, std::size_t{64}, undecodable.size()})
+        EXPECT_EQ(errorOf(undecodable, bytes), "katalog.dat line 2001: cannot be decoded as UTF-8 text")
+            << bytes;
+}
+
+NightWindow workedNight() {
+    NightWindow n;
+    n.jd0 = 2459002.0;
+    n.jd_night0 = 2459002.5;
+    n.jd_night = n.jd_night0 - (20.0 / 15) / 24;
+    for (int k = 0; k < 72; ++k) n.jd.push_back(n.jd_night - 0.25 + k / 144.0);
+    for (int k = 0; k < 720; ++k) n.jd_sun.push_back(n.jd_night - 0.25 + k / 1440.0);
+    return n;
+}
+
+std::vector<Star> manyStars(int count) {
+    std::vector<Star> stars;
+    for (int i = 0; i < count; ++i)
+        stars.emplace_back("S" + std::to_string(i), (i * 37) % 360, (i * 13) % 180 - 90,
+                           2450000.0 + i * 0.37, 0.2 + (i % 200) * 0.1, (i % 30) / 100.0, "", "EA");
+    return stars;
+}
+
+TEST(NightInPieces, ManyStarsGiveTheResultsOfOneLoop) {
+    const Observatory obs{49.0, 20.0, 0.0};
+    const NightWindow night = workedNight();
+    std::vector<Star> parallel = manyStars(20000);
+    calculateStars(parallel, night, obs, StarParts::all);
+    std::vector<Star> plain = manyStars(20000);
+    const NightSky sky = makeNightSky(night, obs);
+    for (Star& star : plain) computeStarNight(star, sky, StarParts::all);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parallel[i].alt, plain[i].alt);
+        EXPECT_EQ(parallel[i].min.jd, plain[i].min.jd);
+        EXPECT_EQ(parallel[i].min.alt, plain[i].min.alt);
+        EXPECT_EQ(parallel[i].min.kind, plain[i].min.kind);
+        EXPECT_EQ(parallel[i].part.jd, plain[i].part.jd);
+        EXPECT_EQ(parallel[i].part.alt, plain[i].part.alt);
+    }
+}
+
+TEST(NightInPieces, TheFirstStarWithPeriodZeroIsReported) {
+    const Observatory obs{49.0, 20.0, 0.0};
+    const NightWindow night = workedNight();
+    std::vector<Star> stars = manyStars(20000);
+    stars[17000].p = 0;
+    stars[9000].p = 0;
+    stars[9001].p = 0;
+    try {
+        calculateNight(stars, night, obs, StarParts::minima);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "star \"S9000\": period is 0");
+    }
+}
+
+}  // namespace
+}  // namespace kelvarix
