@@ -1,4 +1,6 @@
 // kelvarix: an observing planner for eclipsing binary stars.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,6 +19,13 @@ int main(int argc, char** argv) {
         SystemClock clock;
         Kelvara planner(console, clock, catalogue);
         planner.Menu();
+        // The planner owns the whole catalogue; with a million stars its
+        // destruction, millions of small blocks handed back one by one, would
+        // add a noticeable pause at the end. The system takes the memory back
+        // at once: flush what was written and leave without destructors.
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(0);
     } catch (const Error& e) {
         std::cout.flush();
         std::cerr << "kelvarix: " << e.what() << std::endl;
@@ -26,5 +35,4 @@ int main(int argc, char** argv) {
         std::cerr << "kelvarix: out of memory" << std::endl;
         return 1;
     }
-    return 0;
 }
