@@ -1,60 +1,143 @@
 #include "reports/night_list.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
+#include "common/files.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "reports/report_output.h"
 #include "reports/report_prompts.h"
 
 namespace kelvarix {
+namespace {
 
-std::string minimumTail(double jd, double jd_night0, double kind) {
+// A night of a big catalogue keeps hundreds of thousands of minima, so the
+// lines are built without a temporary string per field.
+
+// Appends value as printf's "%<width>.<precision>f" would print it.
+// std::to_chars gives exactly printf's digits; a value that is not finite
+// goes through strf for its unsigned "nan".
+void appendFixed(std::string& out, double value, int width, int precision) {
+    if (!std::isfinite(value)) {
+        std::string spec = "%";
+        if (width > 0) spec += std::to_string(width);
+        spec += '.';
+        spec += std::to_string(precision);
+        spec += 'f';
+        out += strf(spec, value);
+        return;
+    }
+    char digits[400];  // the widest double with five decimals takes 315
+    char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - length, ' ');
+    out.append(digits, length);
+}
+
+// "       %2.0f h %5.2f m       " with the clock time, then "P\n" or "S\n".
+void appendTail(std::string& out, double jd, double jd_night0, double kind) {
     // A minimum after 0 h UT is moved back a day so that the clock time
     // comes out in [0, 24) for both halves of the night.
     double t = jd >= jd_night0 ? jd - 1.0 : jd;
     WholeAndMinutes clock = splitMinutes((t - jd_night0) * 24.0 + 24.0);
-    return strf("       %2.0f h %5.2f m       ", clock.whole, clock.minutes) +
-           (kind == 0 ? "P\n" : "S\n");
+    out += "       ";
+    appendFixed(out, clock.whole, 2, 0);
+    out += " h ";
+    appendFixed(out, clock.minutes, 5, 2);
+    out += " m       ";
+    out += kind == 0 ? "P\n" : "S\n";
 }
 
-std::vector<NightListEntry> selectMinima(const std::vector<Star>& stars, double jd_night0,
-                                         double sunRise, double sunSet, double minAlt) {
+// The name padded to 10 characters, then "       %.5f" with the JD.
+void appendNameAndJd(std::string& out, const std::string& name, double jd) {
+    out += name;
+    std::size_t chars = charCount(name);
+    if (chars < 10) out.append(10 - chars, ' ');
+    out += "       ";
+    appendFixed(out, jd, 0, 5);
+}
+
+// A kept minimum before its line is made: the star's name, the JD and the
+// kind.
+struct Kept {
+    const std::string* name;
+    double jd;
+    double kind;
+};
+
+std::vector<Kept> keptMinima(const std::vector<Star>& stars, double jd_night0, double sunRise,
+                             double sunSet, double minAlt) {
     const double sunriseBound = jd_night0 + sunRise / 24.0;
     const double sunsetBound = jd_night0 - 1.0 + sunSet / 24.0;
-    std::vector<NightListEntry> entries;
+    std::vector<Kept> kept;
     for (const Star& star : stars) {
         const StarMinima& minima = star.min;
         for (std::size_t i = 0; i < minima.size(); ++i) {
             double t = minima.jd[i];
             if (t > sunsetBound && t < sunriseBound && minima.alt[i] >= minAlt)
-                entries.push_back({star.name, t, minimumTail(t, jd_night0, minima.kind[i])});
+                kept.push_back({&star.name, t, minima.kind[i]});
         }
     }
-    return entries;
+    return kept;
 }
 
-void sortEntries(std::vector<NightListEntry>& entries, const std::string& order) {
+// The sort of either kind of entry, reading the name and the JD through the
+// given functions.
+template <class Entry, class NameOf>
+void sortByOrder(std::vector<Entry>& entries, const std::string& order, NameOf nameOf) {
     // std::string compares chars as unsigned bytes, which for UTF-8 text is
     // the order of the character codes.
     if (order == "t") {
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
             if (a.jd != b.jd) return a.jd < b.jd;
-            return a.name < b.name;
+            return nameOf(a) < nameOf(b);
         });
     } else if (order == "n") {
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            if (a.name != b.name) return a.name < b.name;
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            if (nameOf(a) != nameOf(b)) return nameOf(a) < nameOf(b);
             return a.jd < b.jd;
         });
     }
 }
 
-std::string nightListReport(const std::vector<NightListEntry>& entries) {
+// Room for the report of `lines` lines of the usual length; a report of many
+// megabytes gets huge pages.
+std::string reportBuffer(std::size_t lines) {
     std::string report;
-    for (const NightListEntry& entry : entries)
-        report += padRight(entry.name, 10) + strf("       %.5f", entry.jd) + entry.tail;
+    report.reserve(lines * 58);
+    adviseHugePages(report.data(), report.capacity());
+    return report;
+}
+
+}  // namespace
+
+std::string minimumTail(double jd, double jd_night0, double kind) {
+    std::string tail;
+    appendTail(tail, jd, jd_night0, kind);
+    return tail;
+}
+
+std::vector<NightListEntry> selectMinima(const std::vector<Star>& stars, double jd_night0,
+                                         double sunRise, double sunSet, double minAlt) {
+    std::vector<NightListEntry> entries;
+    for (const Kept& k : keptMinima(stars, jd_night0, sunRise, sunSet, minAlt))
+        entries.push_back({*k.name, k.jd, minimumTail(k.jd, jd_night0, k.kind)});
+    return entries;
+}
+
+void sortEntries(std::vector<NightListEntry>& entries, const std::string& order) {
+    sortByOrder(entries, order, [](const NightListEntry& e) -> const std::string& { return e.name; });
+}
+
+std::string nightListReport(const std::vector<NightListEntry>& entries) {
+    std::string report = reportBuffer(entries.size());
+    for (const NightListEntry& entry : entries) {
+        appendNameAndJd(report, entry.name, entry.jd);
+        report += entry.tail;
+    }
     return report;
 }
 
@@ -71,13 +154,19 @@ void runNightList(Console& console, const std::vector<Star>& stars, const NightW
     DateTime first = jd2date(night.jd0);
     DateTime second = jd2date(night.jd0 + 1);
 
+    // The same selection, order and lines as selectMinima, sortEntries and
+    // nightListReport, with each line's text made only once, in the report.
     double minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
-    std::vector<NightListEntry> entries =
-        selectMinima(stars, night.jd_night0, sun.rise.value_or(nan), sun.set.value_or(nan), minAlt);
+    std::vector<Kept> kept =
+        keptMinima(stars, night.jd_night0, sun.rise.value_or(nan), sun.set.value_or(nan), minAlt);
 
     std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
-    sortEntries(entries, order);
-    std::string report = nightListReport(entries);
+    sortByOrder(kept, order, [](const Kept& k) -> const std::string& { return *k.name; });
+    std::string report = reportBuffer(kept.size());
+    for (const Kept& k : kept) {
+        appendNameAndJd(report, *k.name, k.jd);
+        appendTail(report, k.jd, night.jd_night0, k.kind);
+    }
 
     if (console.ask("Output device: file (f) / screen (s) ") == "f")
         saveReport(console, nightListPath(first, second, order), report);
