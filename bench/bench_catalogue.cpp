@@ -1,33 +1,48 @@
-// The library's own work on big catalogues: loading and one night's minima.
+// The library's own work on big catalogues: loading and one night's minima,
+// each timed on fresh memory as the program meets it.
 #include <benchmark/benchmark.h>
 
 #include "app/night_window.h"
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
-#include "catalogue/night_sky.h"
+#include "catalogue/ephemeris.h"
 #include "common/files.h"
 
 namespace kelvarix::bench {
 namespace {
 
+// Reading the file and parsing it; freeing the stars is not timed (the
+// program never frees them).
 void BM_LoadCatalogue(benchmark::State& state) {
     std::string path = cataloguePath(state.range(0));
     for (auto _ : state) {
         std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
         benchmark::DoNotOptimize(stars.data());
+        state.PauseTiming();
+        stars = {};
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Menu 2's computation: every star's minima, then the Sun and the Moon, for
+// 1 June 2020 at lat 49, lon 20. Each round starts from stars that have
+// never been computed.
 void BM_NightMinima(benchmark::State& state) {
     std::string path = cataloguePath(state.range(0));
-    std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
+    const std::vector<Star> loaded = readCatalogue(readWholeFile(path), path);
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     for (auto _ : state) {
-        NightSky sky = makeNightSky(night, site);
-        for (Star& star : stars) computeStarNight(star, sky, StarParts::minima);
+        state.PauseTiming();
+        std::vector<Star> stars = loaded;
+        state.ResumeTiming();
+        NightRecords records = calculateNight(stars, night, site, StarParts::minima);
+        benchmark::DoNotOptimize(records.sun.rise);
+        state.PauseTiming();
+        stars = {};
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

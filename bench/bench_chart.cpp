@@ -1,0 +1,50 @@
+// The chart's page change with a big catalogue: the window is built
+// off-screen through its public interface, as menu 1 builds it, and each
+// round turns one page (computing the page's stars, drawing, replotting).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "app/night_window.h"
+#include "bench/bench_data.h"
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/ephemeris.h"
+#include "chart/chart_scheme.h"
+#include "chart/chart_window.h"
+#include "chart/display.h"
+#include "common/files.h"
+
+namespace kelvarix::bench {
+namespace {
+
+void BM_ChartPageChange(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ensureChartApplication();
+    std::string path = cataloguePath(state.range(0));
+    std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
+    Observatory site{49.0, 20.0, 300.0};
+    NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
+    // As Kelvara::Graph: every star's minima first, tracks page by page.
+    NightRecords records = calculateNight(stars, night, site, StarParts::minima);
+
+    std::istringstream in;
+    std::ostringstream out;
+    Console console(in, out);
+    auto window = std::make_unique<ChartWindow>(
+        console, stars, night, records.sun, records.moon, chartScheme(false),
+        [&](std::size_t first, std::size_t last) {
+            calculateStars(std::span(stars).subspan(first, last - first), night, site, StarParts::all);
+        });
+    for (auto _ : state) {
+        window->pageForward();
+        state.PauseTiming();
+        out.str("");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChartPageChange)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+}  // namespace kelvarix::bench
