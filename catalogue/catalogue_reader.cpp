@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
-#include "catalogue/parallel_pieces.h"
+#include "common/parallel.h"
 #include "common/error.h"
-#include "common/files.h"
+#include "common/memory.h"
 #include "common/numbers.h"
 #include "common/text.h"
 
@@ -236,7 +236,7 @@ std::vector<Star> readCatalogue(std::string_view text, const std::string& fileNa
     // the huge pages.
     std::vector<Star> result;
     result.reserve(stars);
-    adviseHugePages(result.data(), stars * sizeof(Star));
+    prepareBigBuffer(result.data(), stars * sizeof(Star));
     result.resize(stars);
     forEachPiece(pieces.size(), [&](std::size_t i) { readPiece(pieces[i], fileName, result); });
     return result;

@@ -7,7 +7,7 @@
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
-#include "catalogue/parallel_pieces.h"
+#include "common/parallel.h"
 #include "common/error.h"
 #include "common/numeric.h"
 

@@ -1,15 +1,14 @@
 #include "common/files.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "common/error.h"
+#include "common/memory.h"
 #include "common/text.h"
 
 namespace kelvarix {
@@ -33,18 +32,6 @@ void writeAll(int fd, const std::string& content, const std::string& path) {
 
 }  // namespace
 
-void adviseHugePages(const void* data, std::size_t bytes) {
-    // Below two huge pages no whole one fits inside for sure; not worth it.
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (bytes < 2 * kHugePage) return;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    // Only advice: where the system refuses, the memory simply stays in
-    // small pages.
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 std::string readWholeFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -54,7 +41,7 @@ std::string readWholeFile(const std::string& path) {
     std::string content;
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         content.reserve(static_cast<std::size_t>(info.st_size));
-        adviseHugePages(content.data(), content.capacity());
+        prepareBigBuffer(content.data(), content.capacity());
     }
     char buffer[1 << 16];
     for (;;) {

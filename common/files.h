@@ -1,6 +1,5 @@
 #pragma once
 // File access at the program's edges.
-#include <cstddef>
 #include <string>
 
 namespace kelvarix {
@@ -8,12 +7,6 @@ namespace kelvarix {
 // The whole content of a file; throws Error naming the file when it cannot
 // be read.
 std::string readWholeFile(const std::string& path);
-
-// Asks the system to back the untouched memory [data, data + bytes) with
-// huge pages. For buffers of many megabytes that are filled once (a big
-// catalogue, its stars): each first touch of a small page costs a page
-// fault, which on virtual machines is dear; huge pages need 512 times fewer.
-void adviseHugePages(const void* data, std::size_t bytes);
 
 // Writes a report file in one piece: the text goes to a temporary file in
 // the same directory, which then replaces `path`, so a failure or a kill never

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/files.h"
+#include "common/memory.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "reports/report_output.h"
@@ -108,7 +108,7 @@ void sortByOrder(std::vector<Entry>& entries, const std::string& order, NameOf n
 std::string reportBuffer(std::size_t lines) {
     std::string report;
     report.reserve(lines * 58);
-    adviseHugePages(report.data(), report.capacity());
+    prepareBigBuffer(report.data(), report.capacity());
     return report;
 }
 

@@ -8,7 +8,7 @@
 
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ephemeris.h"
-#include "catalogue/parallel_pieces.h"
+#include "common/parallel.h"
 #include "common/error.h"
 
 namespace kelvarix {

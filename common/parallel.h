@@ -1,8 +1,8 @@
 #pragma once
-// Work over a big catalogue spread over all cores, with the outcome of a
-// plain loop: the work is cut into pieces in catalogue order, each piece is
-// done from its start by one thread, and a failure is reported as the plain
-// loop would have met it first.
+// Work over big data (a catalogue, its stars, a report's lines) spread over
+// all cores, with the outcome of a plain loop: the work is cut into pieces
+// in order, each piece is done from its start by one thread, and a failure
+// is reported as the plain loop would have met it first.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
