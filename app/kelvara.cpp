@@ -120,8 +120,11 @@ void Kelvara::Graph() {
 }
 
 void Kelvara::List() {
-    calculate(StarParts::minima);  // the list reads the minima alone
-    runNightList(console_, stars, win, *sun);
+    // The Sun and Moon records here; the list computes the stars' minima
+    // itself, only those of the dark hours, without filling each star's min
+    // (which nothing reads before it is computed again).
+    calculate(StarParts::none);
+    runNightList(console_, stars, obs, win, *sun);
 }
 
 void Kelvara::Obs() {

@@ -48,5 +48,22 @@ void BM_NightMinima(benchmark::State& state) {
 }
 BENCHMARK(BM_NightMinima)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Menu 2's own computation: the minima between sunset and sunrise of every
+// star, without storing them in the stars.
+void BM_NightListMinima(benchmark::State& state) {
+    std::string path = cataloguePath(state.range(0));
+    const std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
+    Observatory site{49.0, 20.0, 300.0};
+    NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
+    SunRecord sun = computeSun(night.jd_night, true, night, site);
+    for (auto _ : state) {
+        std::vector<NightMinimum> minima = minimaBetween(
+            stars, night, site, night.jd_night0 - 1 + *sun.set / 24, night.jd_night0 + *sun.rise / 24);
+        benchmark::DoNotOptimize(minima.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_NightListMinima)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kelvarix::bench

@@ -2,19 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "astro/calendar.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
-#include "common/parallel.h"
+#include "catalogue/minima.h"
 #include "common/error.h"
+#include "common/memory.h"
 #include "common/numeric.h"
+#include "common/parallel.h"
 
 namespace kelvarix {
 namespace {
 
 constexpr double kSynodicMonth = 29.530588861;
+
+// Stars per piece of parallel work.
+constexpr std::size_t kStarsPerPiece = 4096;
 
 // The last mean new Moon at or before jd_night0 (Meeus chapter 49, mean
 // phases only): the lunation number from the calendar date of jd0, then back
@@ -78,13 +84,53 @@ void calculateStars(std::span<Star> stars, const NightWindow& night, const Obser
     // Each star's night depends on nothing but the star and the sky, so the
     // stars are shared among the cores; the results are those of a plain
     // loop, and so is the error (the first star with period 0).
-    constexpr std::size_t kStarsPerPiece = 4096;
     const std::size_t pieces = (stars.size() + kStarsPerPiece - 1) / kStarsPerPiece;
     forEachPiece(pieces, [&](std::size_t piece) {
         const std::size_t first = piece * kStarsPerPiece;
         const std::size_t last = std::min(stars.size(), first + kStarsPerPiece);
         for (std::size_t i = first; i < last; ++i) computeStarNight(stars[i], sky, what);
     });
+}
+
+std::vector<NightMinimum> minimaBetween(std::span<const Star> stars, const NightWindow& night,
+                                        const Observatory& obs, double after, double before) {
+    const SiteTerms site = siteTerms(obs.lon, obs.lat);
+    auto inside = [&](double t) { return t > after && t < before; };
+    const std::size_t pieces = (stars.size() + kStarsPerPiece - 1) / kStarsPerPiece;
+    auto starsOf = [&](std::size_t piece) {
+        const std::size_t first = piece * kStarsPerPiece;
+        return std::pair{first, std::min(stars.size(), first + kStarsPerPiece)};
+    };
+
+    // First the number of minima each piece keeps (their times are cheap),
+    // so that every piece then writes its minima straight to their places:
+    // one buffer, no lists per piece to join and give back.
+    std::vector<std::size_t> firstOfPiece(pieces + 1, 0);
+    forEachPiece(pieces, [&](std::size_t piece) {
+        auto [first, last] = starsOf(piece);
+        std::size_t count = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            const WindowMinima w = minimaTimes(stars[i], night.jd_night);
+            for (std::size_t j = 0; j < w.count; ++j) count += inside(w.jd[j]);
+        }
+        firstOfPiece[piece + 1] = count;
+    });
+    for (std::size_t piece = 0; piece < pieces; ++piece) firstOfPiece[piece + 1] += firstOfPiece[piece];
+
+    std::vector<NightMinimum> minima;
+    minima.reserve(firstOfPiece[pieces]);
+    prepareBigBuffer(minima.data(), firstOfPiece[pieces] * sizeof(NightMinimum));
+    minima.resize(firstOfPiece[pieces]);
+    forEachPiece(pieces, [&](std::size_t piece) {
+        auto [first, last] = starsOf(piece);
+        std::size_t at = firstOfPiece[piece];
+        for (std::size_t i = first; i < last; ++i) {
+            const WindowMinima w = windowMinima(stars[i], night.jd_night, site);
+            for (std::size_t j = 0; j < w.count; ++j)
+                if (inside(w.jd[j])) minima[at++] = {i, w.jd[j], w.alt[j], w.kind[j]};
+        }
+    });
+    return minima;
 }
 
 NightRecords calculateNight(std::span<Star> stars, const NightWindow& night, const Observatory& obs,

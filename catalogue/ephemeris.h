@@ -2,6 +2,7 @@
 // The Sun and Moon records of a night, and the whole night's computation. A
 // field the last computation did not fill is absent (an empty optional),
 // never left over from before.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -43,6 +44,24 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs);
 // first star with period 0 when minima are requested.
 void calculateStars(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
                     StarParts what);
+
+// One of the night's minima as Star::Minima gives it, with the index of its
+// star in the catalogue.
+struct NightMinimum {
+    std::size_t star;
+    double jd;
+    double alt;
+    double kind;  // 0 primary, 1 secondary
+};
+
+// The night's minima of every star (those Star::Minima gives for jd_night)
+// whose time lies strictly between the JDs `after` and `before`, star by star
+// in catalogue order, each star's in its order. The stars are left as they
+// are: a night list over a big catalogue needs neither the other minima nor
+// an array per star. Throws Error at the first star with period 0, like
+// calculateStars, whatever the bounds.
+std::vector<NightMinimum> minimaBetween(std::span<const Star> stars, const NightWindow& night,
+                                        const Observatory& obs, double after, double before);
 
 struct NightRecords {
     SunRecord sun;

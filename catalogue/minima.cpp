@@ -15,7 +15,7 @@ namespace {
 // from `first` by 0.5 below `first` + 2.1 epochs beyond it, i.e. -5 .. 5 for
 // short periods and -1 .. 1 from one day on.
 constexpr double kShortFirst = -5.0;
-constexpr std::size_t kShortCount = 21;  // ceil((5.1 - -5) / 0.5)
+constexpr std::size_t kShortCount = WindowMinima::kMost;  // ceil((5.1 - -5) / 0.5)
 constexpr double kLongFirst = -1.0;
 constexpr std::size_t kLongCount = 5;    // ceil((1.1 - -1) / 0.5)
 constexpr double kCandidateStep = 0.5;
@@ -38,9 +38,8 @@ std::size_t trackLength(const Star& star) {
 
 }  // namespace
 
-void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
+WindowMinima minimaTimes(const Star& star, double jd) {
     if (star.p == 0) throw Error(strf("star %s: period is 0", quoted(star.name)));
-    std::size_t points = tracks ? trackLength(star) : 0;
 
     // Nearest whole epoch, halves to even; NaN or infinite values simply
     // leave no candidate inside the window.
@@ -49,28 +48,40 @@ void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
     double first = shortPeriod ? kShortFirst : kLongFirst;
     std::size_t count = shortPeriod ? kShortCount : kLongCount;
 
-    std::array<double, kShortCount> epochs, times, alts, kinds;
-    std::size_t found = 0;
+    WindowMinima w;
     for (std::size_t k = 0; k < count; ++k) {
         double epoch = nearest + (first + static_cast<double>(k) * kCandidateStep);
         double time = star.t0 + epoch * star.p;
         if (std::abs(time - jd) < 0.5) {
-            epochs[found] = epoch;
-            times[found] = time;
-            ++found;
+            w.epoch[w.count] = epoch;
+            w.jd[w.count] = time;
+            ++w.count;
         }
     }
+    return w;
+}
+
+WindowMinima windowMinima(const Star& star, double jd, const SiteTerms& site) {
+    WindowMinima w = minimaTimes(star, jd);
     BodyTerms body = bodyTerms(star.ra, star.de, site);
-    for (std::size_t j = 0; j < found; ++j) {
-        alts[j] = altitudeAt(localSiderealTime(times[j], site), body);
+    for (std::size_t j = 0; j < w.count; ++j) {
+        w.alt[j] = altitudeAt(localSiderealTime(w.jd[j], site), body);
         // 0 for whole epochs, 1 for halves, also below epoch 0.
-        kinds[j] = rem(epochs[j], 1.0) * 2;
+        w.kind[j] = rem(w.epoch[j], 1.0) * 2;
     }
+    return w;
+}
+
+void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
+    const WindowMinima w = windowMinima(star, jd, site);
+    const std::size_t found = w.count;
+    std::size_t points = tracks ? trackLength(star) : 0;
+
     // One allocation per array at most, none when the memory of an earlier
     // night suffices.
-    star.min.jd.assign(times.begin(), times.begin() + found);
-    star.min.alt.assign(alts.begin(), alts.begin() + found);
-    star.min.kind.assign(kinds.begin(), kinds.begin() + found);
+    star.min.jd.assign(w.jd.begin(), w.jd.begin() + found);
+    star.min.alt.assign(w.alt.begin(), w.alt.begin() + found);
+    star.min.kind.assign(w.kind.begin(), w.kind.begin() + found);
 
     EclipseTracks& part = star.part;
     if (!tracks) {
@@ -82,8 +93,9 @@ void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks) {
     part.jd.resize(found);
     part.alt.resize(found);
     double dt = trackStep(star.dur);
+    BodyTerms body = bodyTerms(star.ra, star.de, site);
     for (std::size_t j = 0; j < found; ++j) {
-        double start = epochs[j] - star.dur / 2;
+        double start = w.epoch[j] - star.dur / 2;
         std::vector<double>& trackJd = part.jd[j];
         std::vector<double>& trackAlt = part.alt[j];
         trackJd.resize(points);

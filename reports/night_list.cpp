@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/memory.h"
+#include "common/parallel.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "reports/report_output.h"
@@ -60,6 +61,22 @@ void appendNameAndJd(std::string& out, const std::string& name, double jd) {
     appendFixed(out, jd, 0, 5);
 }
 
+// The night between the sunset and the sunrise bounds, as JDs.
+struct NightBounds {
+    double sunset;
+    double sunrise;
+};
+
+NightBounds nightBounds(double jd_night0, double sunRise, double sunSet) {
+    return {jd_night0 - 1.0 + sunSet / 24.0, jd_night0 + sunRise / 24.0};
+}
+
+// Whether a minimum at t, with the star at altitude alt, goes into the list:
+// both time tests strict (a NaN bound keeps nothing), the altitude inclusive.
+bool listed(double t, double alt, const NightBounds& night, double minAlt) {
+    return t > night.sunset && t < night.sunrise && alt >= minAlt;
+}
+
 // A kept minimum before its line is made: the star's name, the JD and the
 // kind.
 struct Kept {
@@ -68,18 +85,13 @@ struct Kept {
     double kind;
 };
 
-std::vector<Kept> keptMinima(const std::vector<Star>& stars, double jd_night0, double sunRise,
-                             double sunSet, double minAlt) {
-    const double sunriseBound = jd_night0 + sunRise / 24.0;
-    const double sunsetBound = jd_night0 - 1.0 + sunSet / 24.0;
+std::vector<Kept> keptMinima(const std::vector<Star>& stars, const NightBounds& night, double minAlt) {
     std::vector<Kept> kept;
     for (const Star& star : stars) {
         const StarMinima& minima = star.min;
-        for (std::size_t i = 0; i < minima.size(); ++i) {
-            double t = minima.jd[i];
-            if (t > sunsetBound && t < sunriseBound && minima.alt[i] >= minAlt)
-                kept.push_back({&star.name, t, minima.kind[i]});
-        }
+        for (std::size_t i = 0; i < minima.size(); ++i)
+            if (listed(minima.jd[i], minima.alt[i], night, minAlt))
+                kept.push_back({&star.name, minima.jd[i], minima.kind[i]});
     }
     return kept;
 }
@@ -103,12 +115,49 @@ void sortByOrder(std::vector<Entry>& entries, const std::string& order, NameOf n
     }
 }
 
+// The length of a line with a name of at most 10 characters.
+constexpr std::size_t kUsualLine = 58;
+
 // Room for the report of `lines` lines of the usual length; a report of many
-// megabytes gets huge pages.
+// megabytes is made ready on all cores.
 std::string reportBuffer(std::size_t lines) {
     std::string report;
-    report.reserve(lines * 58);
+    report.reserve(lines * kUsualLine);
     prepareBigBuffer(report.data(), report.capacity());
+    return report;
+}
+
+// The report's lines of the kept minima, made in pieces on all cores: first
+// the length of each piece's text, then each piece writes its lines straight
+// to their place in the report (no text per piece to join and give back).
+std::string listReport(const std::vector<Kept>& kept, double jd_night0) {
+    constexpr std::size_t kLinesPerPiece = 16384;
+    const std::size_t pieces = (kept.size() + kLinesPerPiece - 1) / kLinesPerPiece;
+    auto eachLine = [&](std::size_t piece, auto&& use) {
+        const std::size_t first = piece * kLinesPerPiece;
+        const std::size_t last = std::min(kept.size(), first + kLinesPerPiece);
+        std::string line;
+        for (std::size_t i = first; i < last; ++i) {
+            line.clear();
+            appendNameAndJd(line, *kept[i].name, kept[i].jd);
+            appendTail(line, kept[i].jd, jd_night0, kept[i].kind);
+            use(line);
+        }
+    };
+    std::vector<std::size_t> startOfPiece(pieces + 1, 0);
+    forEachPiece(pieces, [&](std::size_t piece) {
+        eachLine(piece, [&](const std::string& line) { startOfPiece[piece + 1] += line.size(); });
+    });
+    for (std::size_t piece = 0; piece < pieces; ++piece) startOfPiece[piece + 1] += startOfPiece[piece];
+
+    std::string report;
+    report.reserve(startOfPiece[pieces]);
+    prepareBigBuffer(report.data(), startOfPiece[pieces]);
+    report.resize(startOfPiece[pieces]);
+    forEachPiece(pieces, [&](std::size_t piece) {
+        char* at = report.data() + startOfPiece[piece];
+        eachLine(piece, [&](const std::string& line) { at = std::copy(line.begin(), line.end(), at); });
+    });
     return report;
 }
 
@@ -123,7 +172,7 @@ std::string minimumTail(double jd, double jd_night0, double kind) {
 std::vector<NightListEntry> selectMinima(const std::vector<Star>& stars, double jd_night0,
                                          double sunRise, double sunSet, double minAlt) {
     std::vector<NightListEntry> entries;
-    for (const Kept& k : keptMinima(stars, jd_night0, sunRise, sunSet, minAlt))
+    for (const Kept& k : keptMinima(stars, nightBounds(jd_night0, sunRise, sunSet), minAlt))
         entries.push_back({*k.name, k.jd, minimumTail(k.jd, jd_night0, k.kind)});
     return entries;
 }
@@ -148,25 +197,30 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
            ".lst";
 }
 
-void runNightList(Console& console, const std::vector<Star>& stars, const NightWindow& night,
-                  const SunRecord& sun) {
+void runNightList(Console& console, const std::vector<Star>& stars, const Observatory& obs,
+                  const NightWindow& night, const SunRecord& sun) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const NightBounds bounds = nightBounds(night.jd_night0, sun.rise.value_or(nan), sun.set.value_or(nan));
+    // The minima of the stars' night, but only those between sunset and
+    // sunrise, and straight into one list rather than into every star's min;
+    // before the first prompt, so that a faulty star ends the program first.
+    const std::vector<NightMinimum> minima = minimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
     DateTime first = jd2date(night.jd0);
     DateTime second = jd2date(night.jd0 + 1);
 
     // The same selection, order and lines as selectMinima, sortEntries and
     // nightListReport, with each line's text made only once, in the report.
     double minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
-    std::vector<Kept> kept =
-        keptMinima(stars, night.jd_night0, sun.rise.value_or(nan), sun.set.value_or(nan), minAlt);
+    std::vector<Kept> kept;
+    kept.reserve(static_cast<std::size_t>(std::count_if(
+        minima.begin(), minima.end(), [&](const NightMinimum& m) { return listed(m.jd, m.alt, bounds, minAlt); })));
+    prepareBigBuffer(kept.data(), kept.capacity() * sizeof(Kept));
+    for (const NightMinimum& m : minima)
+        if (listed(m.jd, m.alt, bounds, minAlt)) kept.push_back({&stars[m.star].name, m.jd, m.kind});
 
     std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
     sortByOrder(kept, order, [](const Kept& k) -> const std::string& { return *k.name; });
-    std::string report = reportBuffer(kept.size());
-    for (const Kept& k : kept) {
-        appendNameAndJd(report, *k.name, k.jd);
-        appendTail(report, k.jd, night.jd_night0, k.kind);
-    }
+    std::string report = listReport(kept, night.jd_night0);
 
     if (console.ask("Output device: file (f) / screen (s) ") == "f")
         saveReport(console, nightListPath(first, second, order), report);

@@ -42,9 +42,11 @@ std::string nightListReport(const std::vector<NightListEntry>& entries);
 // the suffix follows the sort answer.
 std::string nightListPath(const DateTime& first, const DateTime& second, const std::string& order);
 
-// The whole dialogue after the night is computed: minimal altitude,
-// selection, sort order, report, output device and output.
-void runNightList(Console& console, const std::vector<Star>& stars, const NightWindow& night,
-                  const SunRecord& sun);
+// The whole dialogue once the night's Sun record is computed: the stars'
+// minima between sunset and sunrise (computed here without filling each
+// star's min, see minimaBetween), minimal altitude, selection, sort order,
+// report, output device and output.
+void runNightList(Console& console, const std::vector<Star>& stars, const Observatory& obs,
+                  const NightWindow& night, const SunRecord& sun);
 
 }  // namespace kelvarix

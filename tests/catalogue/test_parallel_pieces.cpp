@@ -2,6 +2,7 @@
 // and the error reported must be those of one plain loop in file order.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,6 +147,34 @@ TEST(NightInPieces, ManyStarsGiveTheResultsOfOneLoop) {
     }
 }
 
+TEST(NightInPieces, MinimaBetweenAreTheStarsOwnMinimaInsideTheBounds) {
+    const Observatory obs{49.0, 20.0, 0.0};
+    const NightWindow night = workedNight();
+    const std::vector<Star> stars = manyStars(20000);
+    std::vector<Star> computed = stars;
+    calculateStars(computed, night, obs, StarParts::minima);
+    const double after = night.jd_night - 0.2, before = night.jd_night + 0.3;
+    std::vector<NightMinimum> expected;
+    for (std::size_t i = 0; i < computed.size(); ++i) {
+        const StarMinima& m = computed[i].min;
+        for (std::size_t j = 0; j < m.size(); ++j)
+            if (m.jd[j] > after && m.jd[j] < before) expected.push_back({i, m.jd[j], m.alt[j], m.kind[j]});
+    }
+    const std::vector<NightMinimum> got = minimaBetween(stars, night, obs, after, before);
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_GT(got.size(), 4000u);  // bounds that keep a good share
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(got[k].star, expected[k].star);
+        EXPECT_EQ(got[k].jd, expected[k].jd);
+        EXPECT_EQ(got[k].alt, expected[k].alt);
+        EXPECT_EQ(got[k].kind, expected[k].kind);
+    }
+    // Bounds that are not numbers keep nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(minimaBetween(stars, night, obs, nan, before).empty());
+}
+
 TEST(NightInPieces, TheFirstStarWithPeriodZeroIsReported) {
     const Observatory obs{49.0, 20.0, 0.0};
     const NightWindow night = workedNight();
@@ -155,6 +184,14 @@ TEST(NightInPieces, TheFirstStarWithPeriodZeroIsReported) {
     stars[9001].p = 0;
     try {
         calculateNight(stars, night, obs, StarParts::minima);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "star \"S9000\": period is 0");
+    }
+    // Also when the night list's bounds would keep none of its minima.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    try {
+        minimaBetween(stars, night, obs, nan, nan);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "star \"S9000\": period is 0");
