@@ -1,6 +1,8 @@
 #include "reports/star_search.h"
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "astro/horizon.h"
 #include "common/error.h"
@@ -62,10 +64,9 @@ const Star* findStar(const std::vector<Star>& stars, const std::string& name) {
 // after the search, and a refusal or an unknown name is followed by the
 // pause. Otherwise (all-stars mode) the report goes to the file and nothing
 // is asked.
-void searchAndReport(Console& console, const std::vector<Star>& stars, const Observatory& obs,
+void searchAndReport(Console& console, const Star* star, const Observatory& obs,
                      const NightWindow& night, SunRecord& sun, const std::string& name,
                      const SearchLimits& limits, bool interactive) {
-    const Star* star = findStar(stars, name);
     if (!star) {
         console.line("Star \"" + name + "\" not found in catalog!");
         console.pause();
@@ -168,12 +169,16 @@ void runStarSearch(Console& console, const std::vector<Star>& stars, const Obser
 
     if (name == "*") {
         // Each star by its name, so a name listed twice searches its first
-        // entry each time.
+        // entry each time. The first entry of every name is looked up once,
+        // not by a scan of the catalogue per star.
+        std::unordered_map<std::string_view, const Star*> firstByName;
+        firstByName.reserve(stars.size());
+        for (const Star& star : stars) firstByName.emplace(star.name, &star);
         for (const Star& star : stars)
-            searchAndReport(console, stars, obs, night, sun, star.name, limits, false);
+            searchAndReport(console, firstByName.at(star.name), obs, night, sun, star.name, limits, false);
         return;
     }
-    searchAndReport(console, stars, obs, night, sun, name, limits, true);
+    searchAndReport(console, findStar(stars, name), obs, night, sun, name, limits, true);
 }
 
 }  // namespace kelvarix
