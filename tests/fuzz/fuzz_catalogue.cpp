@@ -1,19 +1,57 @@
-// A catalogue of any bytes, then one night's minima and tracks for every star
-// it yields: no crash, no hang, no undefined behaviour.
+// A catalogue of any bytes, read whole and read in small pieces on all
+// cores (the same stars or the same error either way), then one night's
+// minima and tracks for every star it yields: no crash, no hang, no
+// undefined behaviour.
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/night_window.h"
 #include "catalogue/catalogue_reader.h"
 #include "common/error.h"
 
+namespace {
+
+using kelvarix::Star;
+
+// The stars as text, NaN-safe, for comparing two readings.
+std::string describe(const std::vector<Star>& stars) {
+    std::string out;
+    for (const Star& s : stars) {
+        out += s.name + '|' + s.info + '|' + s.typ + '|';
+        for (double v : {s.ra, s.de, s.t0, s.p, s.dur}) {
+            auto bits = std::isnan(v) ? std::uint64_t{1} : *reinterpret_cast<const std::uint64_t*>(&v);
+            out += std::to_string(bits) + ',';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string readAsText(std::string_view text, std::size_t pieceBytes) {
+    try {
+        return describe(kelvarix::readCatalogue(text, "katalog.dat", pieceBytes));
+    } catch (const kelvarix::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (size == 0) return 0;
+    // The first byte picks the piece size, the rest is the catalogue.
+    std::size_t pieceBytes = 1 + data[0] % 64;
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (readAsText(text, pieceBytes) != readAsText(text, kelvarix::kCataloguePieceBytes)) std::abort();
+
     static const kelvarix::Observatory site{49.0, 20.0, 300.0};
     static const kelvarix::NightWindow night = kelvarix::makeNightWindow(2459002.0, site.lon, 12);
     try {
-        std::vector<kelvarix::Star> stars = kelvarix::readCatalogue(text, "katalog.dat");
-        for (kelvarix::Star& star : stars) {
+        std::vector<Star> stars = kelvarix::readCatalogue(text, "katalog.dat");
+        for (Star& star : stars) {
             star.AltAz(night.jd, site);
             star.Minima(night.jd_night, site);
         }
