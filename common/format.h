@@ -13,27 +13,27 @@
 namespace kelvarix {
 namespace detail {
 
-// Formats one value with one conversion spec such as "%+7.3f".
-std::string formatOne(const std::string& spec, double value);
-std::string formatOne(const std::string& spec, long long value);
-std::string formatOne(const std::string& spec, std::string_view value);
+// Formats one value with one conversion such as "%+7.3f".
+std::string formatOne(const std::string& field, double value);
+std::string formatOne(const std::string& field, long long value);
+std::string formatOne(const std::string& field, std::string_view value);
 
 // Finds the next conversion in fmt from pos: appends literal text to out,
-// returns the spec ("" when the format is used up). "%%" is a literal '%'.
-std::string nextSpec(std::string_view fmt, std::size_t& pos, std::string& out);
+// returns the field ("" when the format is used up). "%%" is a literal '%'.
+std::string nextField(std::string_view fmt, std::size_t& pos, std::string& out);
 
 inline void formatRest(std::string_view fmt, std::size_t& pos, std::string& out) {
-    if (!nextSpec(fmt, pos, out).empty()) throw Error("internal: format has more fields than values");
+    if (!nextField(fmt, pos, out).empty()) throw Error("internal: format has more fields than values");
 }
 
 template <typename T, typename... Rest>
 void formatRest(std::string_view fmt, std::size_t& pos, std::string& out, const T& value,
                 const Rest&... rest) {
-    std::string spec = nextSpec(fmt, pos, out);
-    if (spec.empty()) throw Error("internal: format has fewer fields than values");
-    if constexpr (std::is_floating_point_v<T>) out += formatOne(spec, static_cast<double>(value));
-    else if constexpr (std::is_integral_v<T>) out += formatOne(spec, static_cast<long long>(value));
-    else out += formatOne(spec, std::string_view(value));
+    std::string field = nextField(fmt, pos, out);
+    if (field.empty()) throw Error("internal: format has fewer fields than values");
+    if constexpr (std::is_floating_point_v<T>) out += formatOne(field, static_cast<double>(value));
+    else if constexpr (std::is_integral_v<T>) out += formatOne(field, static_cast<long long>(value));
+    else out += formatOne(field, std::string_view(value));
     formatRest(fmt, pos, out, rest...);
 }
 

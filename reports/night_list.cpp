@@ -23,12 +23,12 @@ namespace {
 // goes through strf for its unsigned "nan".
 void appendFixed(std::string& out, double value, int width, int precision) {
     if (!std::isfinite(value)) {
-        std::string spec = "%";
-        if (width > 0) spec += std::to_string(width);
-        spec += '.';
-        spec += std::to_string(precision);
-        spec += 'f';
-        out += strf(spec, value);
+        std::string field = "%";
+        if (width > 0) field += std::to_string(width);
+        field += '.';
+        field += std::to_string(precision);
+        field += 'f';
+        out += strf(field, value);
         return;
     }
     char digits[400];  // the widest double with five decimals takes 315
