@@ -92,9 +92,9 @@ void Kelvara::runAction(int volba) {
 void Kelvara::Calculate(bool full) { calculate(full ? StarParts::all : StarParts::none); }
 
 void Kelvara::calculate(StarParts what) {
-    NightRecords records = calculateNight(stars, win, obs, what);
-    sun = std::move(records.sun);
-    moon = std::move(records.moon);
+    if (what != StarParts::none) calculateStars(stars, win, obs, what);
+    Sun();
+    Moon();
 }
 
 void Kelvara::Sun(std::optional<double> jd, bool full) {
