@@ -11,6 +11,7 @@
 #include "app/night_window.h"
 #include "catalogue/catalogue_reader.h"
 #include "common/error.h"
+#include "tests/fuzz/message_check.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ std::string readAsText(std::string_view text, std::size_t pieceBytes) {
     try {
         return describe(kelvarix::readCatalogue(text, "katalog.dat", pieceBytes));
     } catch (const kelvarix::Error& e) {
+        expectOneShortLine(e.what());
         return std::string("error: ") + e.what();
     }
 }
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             star.AltAz(night.jd, site);
             star.Minima(night.jd_night, site);
         }
-    } catch (const kelvarix::Error&) {
+    } catch (const kelvarix::Error& e) {
+        expectOneShortLine(e.what());
     }
     return 0;
 }

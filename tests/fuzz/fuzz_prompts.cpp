@@ -6,6 +6,7 @@
 
 #include "app/date_input.h"
 #include "common/error.h"
+#include "tests/fuzz/message_check.h"
 #include "common/numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         kelvarix::DateTime d = kelvarix::parseTypedDate(text);
         if (!kelvarix::isGregorianDate(d.year, d.month, d.day)) std::abort();
-    } catch (const kelvarix::Error&) {
+    } catch (const kelvarix::Error& e) {
+        expectOneShortLine(e.what());
     }
     return 0;
 }
