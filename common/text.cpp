@@ -64,15 +64,20 @@ std::size_t lineNumberAt(std::string_view text, std::size_t offset) {
 std::string quoted(std::string_view text, std::size_t maxChars) {
     static const char* const kHex = "0123456789abcdef";
     std::string out = "\"";
-    std::size_t chars = 0;
+    std::size_t shown = 0;  // characters written, an escape counting as four
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
+        bool control = c < 0x20 || c == 0x7f;
         bool startsChar = (c & 0xC0) != 0x80;
-        if (startsChar && chars++ == maxChars) {
-            out += "...";
-            break;
+        if (startsChar) {
+            std::size_t width = control ? 4 : 1;
+            if (shown + width > maxChars) {
+                out += "...";
+                break;
+            }
+            shown += width;
         }
-        if (c < 0x20 || c == 0x7f) {
+        if (control) {
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 15];

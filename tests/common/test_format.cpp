@@ -68,3 +68,14 @@ TEST(Quoted, KeepsMessagesOnOneReadableLine) {
 
 }  // namespace
 }  // namespace kelvarix
+
+namespace kelvarix {
+namespace {
+
+TEST(Quoted, EscapesCountTowardsTheLimit) {
+    EXPECT_EQ(quoted(std::string(100, '\0'), 10), "\"\\x00\\x00...\"");
+    EXPECT_EQ(quoted("ab\x01", 6), "\"ab\\x01\"");
+}
+
+}  // namespace
+}  // namespace kelvarix
