@@ -26,30 +26,42 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at p[0] (no overlong forms, no
+// surrogates), or 0 when none starts there.
+std::size_t sequenceLength(const unsigned char* p, std::size_t n) {
+    unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    std::size_t len;
+    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c == 0xE0) { len = 3; lo = 0xA0; }
+    else if (c >= 0xE1 && c <= 0xEC) len = 3;
+    else if (c == 0xED) { len = 3; hi = 0x9F; }
+    else if (c >= 0xEE && c <= 0xEF) len = 3;
+    else if (c == 0xF0) { len = 4; lo = 0x90; }
+    else if (c >= 0xF1 && c <= 0xF3) len = 4;
+    else if (c == 0xF4) { len = 4; hi = 0x8F; }
+    else return 0;
+    if (len > n || p[1] < lo || p[1] > hi) return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if ((p[k] & 0xC0) != 0x80) return 0;
+    return len;
+}
+
+}  // namespace
+
 std::size_t firstInvalidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    std::size_t n = s.size(), i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) { ++i; continue; }
-        std::size_t len;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c == 0xE0) { len = 3; lo = 0xA0; }
-        else if (c >= 0xE1 && c <= 0xEC) len = 3;
-        else if (c == 0xED) { len = 3; hi = 0x9F; }  // no surrogates
-        else if (c >= 0xEE && c <= 0xEF) len = 3;
-        else if (c == 0xF0) { len = 4; lo = 0x90; }
-        else if (c >= 0xF1 && c <= 0xF3) len = 4;
-        else if (c == 0xF4) { len = 4; hi = 0x8F; }
-        else return i;
-        if (i + len > n) return i;
-        if (p[i + 1] < lo || p[i + 1] > hi) return i;
-        for (std::size_t k = 2; k < len; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return i;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (p[i] < 0x80) { ++i; continue; }  // the common case, kept short
+        std::size_t len = sequenceLength(p + i, s.size() - i);
+        if (len == 0) return i;
         i += len;
     }
-    return n;
+    return s.size();
 }
 
 std::size_t lineNumberAt(std::string_view text, std::size_t offset) {
@@ -63,26 +75,26 @@ std::size_t lineNumberAt(std::string_view text, std::size_t offset) {
 
 std::string quoted(std::string_view text, std::size_t maxChars) {
     static const char* const kHex = "0123456789abcdef";
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::string out = "\"";
     std::size_t shown = 0;  // characters written, an escape counting as four
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        bool control = c < 0x20 || c == 0x7f;
-        bool startsChar = (c & 0xC0) != 0x80;
-        if (startsChar) {
-            std::size_t width = control ? 4 : 1;
-            if (shown + width > maxChars) {
-                out += "...";
-                break;
-            }
-            shown += width;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = sequenceLength(p + i, text.size() - i);
+        bool escape = len == 0 || p[i] < 0x20 || p[i] == 0x7f;
+        std::size_t width = escape ? 4 : 1;
+        if (shown + width > maxChars) {
+            out += "...";
+            break;
         }
-        if (control) {
+        shown += width;
+        if (escape) {
             out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            out += kHex[p[i] >> 4];
+            out += kHex[p[i] & 15];
+            i += 1;
         } else {
-            out += static_cast<char>(c);
+            out.append(text.substr(i, len));
+            i += len;
         }
     }
     return out + "\"";

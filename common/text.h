@@ -26,8 +26,8 @@ std::string padRight(std::string_view s, std::size_t width);
 std::size_t firstInvalidUtf8(std::string_view s);
 
 // Text from outside, made fit for a one-line message: in double quotes,
-// control characters shown as \xNN, and cut where it would show more than
-// maxChars characters.
+// control characters and bytes that are not UTF-8 shown as \xNN, and cut
+// where it would show more than maxChars characters.
 std::string quoted(std::string_view text, std::size_t maxChars = 80);
 
 // 1-based number of the line (ends as for splitLines) holding byte `offset`.

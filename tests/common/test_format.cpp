@@ -75,6 +75,8 @@ namespace {
 TEST(Quoted, EscapesCountTowardsTheLimit) {
     EXPECT_EQ(quoted(std::string(100, '\0'), 10), "\"\\x00\\x00...\"");
     EXPECT_EQ(quoted("ab\x01", 6), "\"ab\\x01\"");
+    EXPECT_EQ(quoted(std::string(50, '\xa5'), 9), "\"\\xa5\\xa5...\"");
+    EXPECT_EQ(quoted("δ\xff", 9), "\"δ\\xff\"");
 }
 
 }  // namespace
