@@ -52,11 +52,6 @@ TEST(Text, Utf8IsCheckedAndCountedInCharacters) {
     EXPECT_EQ(padRight("V1143 Cygni", 10), "V1143 Cygni");
 }
 
-}  // namespace
-}  // namespace kelvarix
-
-namespace kelvarix {
-namespace {
 
 TEST(Quoted, KeepsMessagesOnOneReadableLine) {
     EXPECT_EQ(quoted("RZ Cas"), "\"RZ Cas\"");
@@ -66,11 +61,6 @@ TEST(Quoted, KeepsMessagesOnOneReadableLine) {
     EXPECT_EQ(quoted("δδδ", 3), "\"δδδ\"");
 }
 
-}  // namespace
-}  // namespace kelvarix
-
-namespace kelvarix {
-namespace {
 
 TEST(Quoted, EscapesCountTowardsTheLimit) {
     EXPECT_EQ(quoted(std::string(100, '\0'), 10), "\"\\x00\\x00...\"");
