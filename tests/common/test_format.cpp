@@ -52,7 +52,6 @@ TEST(Text, Utf8IsCheckedAndCountedInCharacters) {
     EXPECT_EQ(padRight("V1143 Cygni", 10), "V1143 Cygni");
 }
 
-
 TEST(Quoted, KeepsMessagesOnOneReadableLine) {
     EXPECT_EQ(quoted("RZ Cas"), "\"RZ Cas\"");
     EXPECT_EQ(quoted("a\x1b[31m\tb"), "\"a\\x1b[31m\\x09b\"");
@@ -60,7 +59,6 @@ TEST(Quoted, KeepsMessagesOnOneReadableLine) {
     EXPECT_EQ(quoted("δδδδδδ", 3), "\"δδδ...\"");
     EXPECT_EQ(quoted("δδδ", 3), "\"δδδ\"");
 }
-
 
 TEST(Quoted, EscapesCountTowardsTheLimit) {
     EXPECT_EQ(quoted(std::string(100, '\0'), 10), "\"\\x00\\x00...\"");
