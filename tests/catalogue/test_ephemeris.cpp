@@ -7,39 +7,24 @@
 #include "astro/calendar.h"
 #include "astro/horizon.h"
 #include "astro/sun.h"
+#include "app/night_window.h"
 #include "catalogue/ephemeris.h"
 #include "common/error.h"
 #include "common/numeric.h"
 #include "tests/astro/printed.h"
+#include "tests/catalogue/star_results.h"
 
 namespace kelvarix {
 namespace {
 
 constexpr double kSynodicMonth = 29.530588861;
 
-// The night around the typed date's noon jd0, with the grids of a night of
-// `hours` around local midnight.
-NightWindow makeNight(double jd0, double lon, double hours = 12) {
-    NightWindow n;
-    n.jd0 = jd0;
-    n.jd_night0 = roundHalfEven(jd0) + 0.5;
-    n.jd_night = n.jd_night0 - (lon / 15) / 24;
-    double start = n.jd_night - (hours / 2) / 24;
-    double end = n.jd_night + (hours / 2) / 24;
-    for (auto [grid, step] : {std::pair{&n.jd, 0.006944444444444444},
-                              std::pair{&n.jd_sun, 0.0006944444444444445}}) {
-        double count = std::ceil((end - start) / step);
-        for (double k = 0; k < count; ++k) grid->push_back(start + k * step);
-    }
-    n.sid0 = sid_time(n.jd_night0) + lon;
-    return n;
-}
 
 // 1 June 2020 typed at the date dialogue, site lat 49, lon 20.
 class WorkedNight : public ::testing::Test {
 protected:
     Observatory obs{49.0, 20.0, 0.0};
-    NightWindow night = makeNight(2459002.0, 20.0);
+    NightWindow night = makeNightWindow(2459002.0, 20.0, 12);
 };
 
 TEST_F(WorkedNight, Window) {
@@ -119,7 +104,7 @@ TEST_F(WorkedNight, SunWithoutFullComputationHasOnlyItsPosition) {
 
 TEST(MidnightSun, NeverSettingSunHasNoRiseOrSetButAFullTrack) {
     Observatory north{70.0, 20.0, 0.0};
-    NightWindow night = makeNight(2459002.0, 20.0);
+    NightWindow night = makeNightWindow(2459002.0, 20.0, 12);
     SunRecord sun = computeSun(night.jd_night, true, night, north);
     ASSERT_TRUE(sun.rise && sun.set && sun.alt);
     EXPECT_TRUE(std::isnan(*sun.rise));
@@ -149,12 +134,7 @@ TEST_F(WorkedNight, FastNightGivesTheSameBitsAsTheStarMethods) {
     for (std::size_t i = 0; i < fast.size(); ++i) {
         SCOPED_TRACE(fast[i].name);
         ASSERT_EQ(fast[i].alt.size(), 72u);
-        EXPECT_EQ(fast[i].alt, plain[i].alt);
-        EXPECT_EQ(fast[i].min.jd, plain[i].min.jd);
-        EXPECT_EQ(fast[i].min.alt, plain[i].min.alt);
-        EXPECT_EQ(fast[i].min.kind, plain[i].min.kind);
-        EXPECT_EQ(fast[i].part.jd, plain[i].part.jd);
-        EXPECT_EQ(fast[i].part.alt, plain[i].part.alt);
+        expectSameNightResults(fast[i], plain[i]);
     }
 }
 
@@ -192,7 +172,7 @@ TEST_F(WorkedNight, OnePageOfStars) {
 
 TEST_F(WorkedNight, WholeNightWithoutStarsLeavesThemAlone) {
     std::vector<Star> stars = someStars();
-    calculateStars(stars, makeNight(2459100.0, 20.0), obs, StarParts::all);
+    calculateStars(stars, makeNightWindow(2459100.0, 20.0, 12), obs, StarParts::all);
     std::vector<Star> before = stars;
 
     NightRecords records = calculateNight(stars, night, obs, StarParts::none);

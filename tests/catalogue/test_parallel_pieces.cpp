@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/night_window.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ephemeris.h"
 #include "common/parallel.h"
 #include "common/error.h"
+#include "tests/catalogue/star_results.h"
 
 namespace kelvarix {
 namespace {
@@ -110,15 +112,7 @@ TEST(CatalogueInPieces, TheFirstFaultInTheFileIsReported) {
             << bytes;
 }
 
-NightWindow workedNight() {
-    NightWindow n;
-    n.jd0 = 2459002.0;
-    n.jd_night0 = 2459002.5;
-    n.jd_night = n.jd_night0 - (20.0 / 15) / 24;
-    for (int k = 0; k < 72; ++k) n.jd.push_back(n.jd_night - 0.25 + k / 144.0);
-    for (int k = 0; k < 720; ++k) n.jd_sun.push_back(n.jd_night - 0.25 + k / 1440.0);
-    return n;
-}
+NightWindow workedNight() { return makeNightWindow(2459002.0, 20.0, 12); }
 
 std::vector<Star> manyStars(int count) {
     std::vector<Star> stars;
@@ -138,12 +132,7 @@ TEST(NightInPieces, ManyStarsGiveTheResultsOfOneLoop) {
     for (Star& star : plain) computeStarNight(star, sky, StarParts::all);
     for (std::size_t i = 0; i < plain.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(parallel[i].alt, plain[i].alt);
-        EXPECT_EQ(parallel[i].min.jd, plain[i].min.jd);
-        EXPECT_EQ(parallel[i].min.alt, plain[i].min.alt);
-        EXPECT_EQ(parallel[i].min.kind, plain[i].min.kind);
-        EXPECT_EQ(parallel[i].part.jd, plain[i].part.jd);
-        EXPECT_EQ(parallel[i].part.alt, plain[i].part.alt);
+        expectSameNightResults(parallel[i], plain[i]);
     }
 }
 
