@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev libqcustomplot-dev libgl-dev
   gcc-mingw-w64-i686 binutils-mingw-w64-i686
   python3 python3-unicorn python3-pefile
+  # python3-unicorn imports these at run time without depending on them
+  python3-distutils python3-pkg-resources
   xvfb xauth xdotool x11-utils libxcb1-dev
   clang libclang-rt-14-dev
   libtbb-dev
