@@ -1,12 +1,13 @@
 #include "app/kelvara.h"
 
 #include <algorithm>
-#include <span>
 
 #include "app/config.h"
 #include "app/date_input.h"
-#include "app/night_window.h"
+#include "catalogue/night_window.h"
 #include "catalogue/catalogue_reader.h"
+#include "catalogue/night_window.h"
+#include "catalogue/star_night.h"
 #include "common/files.h"
 #include "common/text.h"
 #ifdef KELVARIX_HAS_CHART
@@ -89,52 +90,37 @@ void Kelvara::runAction(int volba) {
     }
 }
 
-void Kelvara::Calculate(bool full) { calculate(full ? StarParts::all : StarParts::none); }
-
-void Kelvara::calculate(StarParts what) {
-    if (what != StarParts::none) calculateStars(stars, win, obs, what);
+void Kelvara::Calculate() {
     Sun();
     Moon();
 }
 
-void Kelvara::Sun(std::optional<double> jd, bool full) {
-    sun = computeSun(jd.value_or(win.jd_night), full, win, obs);
-}
+void Kelvara::Sun() { sun = computeSun(win, obs); }
 
 void Kelvara::Moon() { moon = computeMoon(win, obs); }
 
 void Kelvara::Graph() {
-    // Every star's minima now, so a fault in the catalogue (a period of 0)
-    // ends the program before the window opens; tracks and eclipses are
-    // computed page by page as the chart shows them.
-    calculate(StarParts::minima);
+    // Every star's minima are checked now, so a fault in the catalogue (a
+    // period of 0) ends the program before the window opens; each page's
+    // tracks, minima and eclipses are computed as the chart shows it.
+    checkMinima(stars, win.jd_night);
     PrintInfo(false);
 #ifdef KELVARIX_HAS_CHART
-    showNightChart(console_, stars, win, *sun, *moon, dark, [this](std::size_t first, std::size_t last) {
-        last = std::min(last, stars.size());
-        if (first < last) calculateStars(std::span(stars).subspan(first, last - first), win, obs, StarParts::all);
-    });
+    showNightChart(console_, stars, win, *sun, *moon, dark, makeNightSky(win, obs));
 #else
     console_.line("This build of kelvarix has no chart window.");
 #endif
 }
 
 void Kelvara::List() {
-    // The Sun and Moon records here; the list computes the stars' minima
-    // itself, only those of the dark hours, without filling each star's min
-    // (which nothing reads before it is computed again).
-    calculate(StarParts::none);
+    Calculate();
     runNightList(console_, stars, obs, win, *sun);
 }
 
-void Kelvara::Obs() {
-    SunRecord last = sun.value_or(SunRecord{});
-    runStarSearch(console_, stars, obs, win, last);
-    sun = last;
-}
+void Kelvara::Obs() { runStarSearch(console_, stars, obs, win); }
 
 void Kelvara::PrintInfo(bool menu) {
-    Calculate(false);
+    Calculate();
     printNightInfo(console_, obs, win, *sun, *moon);
     if (menu) console_.pause();
 }

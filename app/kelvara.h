@@ -7,8 +7,7 @@
 
 #include "app/clock.h"
 #include "catalogue/ephemeris.h"
-#include "catalogue/night.h"
-#include "catalogue/night_sky.h"
+#include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
 #include "catalogue/star.h"
 #include "common/console.h"
@@ -32,10 +31,10 @@ public:
     void JulDat(const std::optional<DateTime>& date = std::nullopt, int shift = 0);
 
     void LoadKat();
-    // The night in full (every star's track, minima and eclipses, then the
-    // Sun and Moon records), or with full false the Sun and Moon alone.
-    void Calculate(bool full = true);
-    void Sun(std::optional<double> jd = std::nullopt, bool full = true);
+    // The night's Sun and Moon records. Each action computes the stars'
+    // results it needs itself.
+    void Calculate();
+    void Sun();
     void Moon();
 
     // The actions of the menu.
@@ -56,8 +55,6 @@ public:
 
 private:
     void runAction(int volba);
-    // Like Calculate, computing only the stars' parts an action reads.
-    void calculate(StarParts what);
 
     Console& console_;
     const Clock& clock_;

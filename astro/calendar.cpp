@@ -9,6 +9,7 @@
 
 namespace kelvarix {
 
+// Meeus 7.1 with B = 2 - A + INT(A / 4) for the Gregorian calendar.
 double date2jd(const DateTime& date) {
     int y = date.year;
     int m = date.month;
@@ -23,6 +24,7 @@ double date2jd(const DateTime& date) {
     return whole + date.hour / 24.0 + date.minute / 1440.0 + date.second / 86400.0 + b - 1524.5;
 }
 
+// Meeus ch. 7, the calendar date from the JD.
 DateTime jd2date(double jd) {
     double j = jd + 0.5;
     double z = std::trunc(j);
@@ -52,18 +54,13 @@ DateTime jd2date(double jd) {
             static_cast<int>(hour),   static_cast<int>(minute), static_cast<int>(second)};
 }
 
+// Meeus 12.4; T in Julian centuries from J2000.0 (12.1).
 double sid_time(double jd) {
     double t = (jd - 2451545.0) / 36525;
+    // Evaluation order kept: printed values depend on it.
     double theta = 280.46061837 + 360.98564736629 * (jd - 2451545.0) + 0.000387933 * (t * t) -
                    t * t * t / 38710000;
     return rem(theta, 360.0);
-}
-
-std::vector<double> sid_time(std::span<const double> jd) {
-    std::vector<double> out;
-    out.reserve(jd.size());
-    for (double x : jd) out.push_back(sid_time(x));
-    return out;
 }
 
 }  // namespace kelvarix

@@ -17,6 +17,7 @@ BodyTerms bodyTerms(double ra, double de, const SiteTerms& site) {
 
 double localSiderealTime(double jd, const SiteTerms& site) { return sid_time(jd) + site.lon; }
 
+// Meeus 13.6: sin h = sin(lat) sin(de) + cos(lat) cos(de) cos H.
 double altitudeAt(double lst, const BodyTerms& body) {
     double hourAngle = lst - body.ra;
     return deg(std::asin(body.sinSin + body.cosCos * std::cos(rad(hourAngle))));
@@ -39,8 +40,10 @@ std::vector<double> EQ2Alt(std::span<const double> jd, double ra, double de, dou
 
 RiseSetHours RiseSet(double jd, double ra, double de, double lon, double lat) {
     double theta = sid_time(jd) + lon;
-    // NaN when the argument leaves -1..1: the body never rises or never sets.
+    // Meeus 15.1 for the altitude 0; h0 here is Meeus's hour angle H0. NaN
+    // when the argument leaves -1..1: the body never rises or never sets.
     double h0 = deg(std::acos(-std::tan(rad(de)) * std::tan(rad(lat))));
+    // Meeus 15.2 in degrees: 360·m2 and 360·m1 + 360, reduced to one turn.
     double setAngle = h0 + ra - theta;
     double riseAngle = 360 - h0 + ra - theta;
     return {rem(riseAngle, 360.0) / 15, rem(setAngle, 360.0) / 15};

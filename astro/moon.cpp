@@ -10,20 +10,23 @@
 namespace kelvarix {
 namespace {
 
-// Fundamental arguments of the lunar theory, degrees, whole turns kept.
+// Fundamental arguments of the lunar theory, degrees, whole turns kept
+// because the sines reduce them anyway.
 struct LunarArguments {
-    double lp;  // Moon's mean longitude L'
-    double d;   // mean elongation D
-    double m;   // Sun's mean anomaly M
-    double mp;  // Moon's mean anomaly M'
-    double f;   // argument of latitude F
-    double om;  // longitude of the ascending node
-    double a1, a2, a3;
-    double e;   // eccentricity factor of the Earth's orbit
+    double lp;  // Moon's mean longitude L' (47.1)
+    double d;   // mean elongation D (47.2)
+    double m;   // Sun's mean anomaly M (47.3)
+    double mp;  // Moon's mean anomaly M' (47.4)
+    double f;   // argument of latitude F (47.5)
+    double om;  // longitude of the Moon's mean ascending node (ch. 22)
+    double a1, a2, a3;  // arguments of the additive terms (ch. 47)
+    double e;   // eccentricity factor of the Earth's orbit E (47.6)
 };
 
+// t: Julian centuries from J2000.0.
 LunarArguments lunarArguments(double t) {
     double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+    // Evaluation order kept: printed values depend on it.
     LunarArguments a;
     a.lp = 218.3164477 + 481267.88123421 * t - 0.0015786 * t2 + t3 / 538841 - t4 / 65194000;
     a.d = 297.8501921 + 445267.1114034 * t - 0.0018819 * t2 + t3 / 545868 - t4 / 113065000;
@@ -58,6 +61,8 @@ struct Nutation {
     double obliquity;  // degrees
 };
 
+// Meeus table 22.A. D, M, M' and F come from 47.2 to 47.5 rather than from
+// the slightly different expressions of ch. 22; printed values depend on it.
 Nutation nutation(double t, const LunarArguments& a) {
     double psi = 0, eps = 0;
     for (const NutationTerm& row : kNutationTerms) {
@@ -74,6 +79,7 @@ MoonEcliptic MoonEclipticCoordinates(double jd) {
     double t = (jd - 2451545) / 36525;
     LunarArguments a = lunarArguments(t);
 
+    // Sums of tables 47.A and 47.B with the additive terms, 0.000001 degree.
     double sumL = lunarSeries(kMoonLongitudeTerms, a) + 3958 * sind(a.a1) +
                   1962 * sind(a.lp - a.f) + 318 * sind(a.a2);
     double sumB = lunarSeries(kMoonLatitudeTerms, a) - 2235 * sind(a.lp) + 382 * sind(a.a3) +
@@ -92,6 +98,8 @@ Equatorial MoonCoordinates(double jd) {
     // Apparent longitude; the latitude gets no nutation.
     double lambda = ecl.lambda + ecl.nutLon;
 
+    // Meeus 13.4; then 13.3 multiplied through by cos(beta) / cos(de), so
+    // that atan2 sees the direction cosines.
     double de = std::asin(sind(beta) * cosd(eps) + cosd(beta) * sind(eps) * sind(lambda));
     double y = (sind(lambda) * cosd(beta) * cosd(eps) - sind(beta) * sind(eps)) / std::cos(de);
     double x = cosd(lambda) * cosd(beta) / std::cos(de);

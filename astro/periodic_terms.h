@@ -1,11 +1,13 @@
 #pragma once
 // The periodic terms of the lunar position and of the nutation, held as
-// constant tables in the published row order.
+// constant tables in the published row order of Meeus, Astronomical
+// Algorithms, 2nd ed., so that each row can be checked against the book. The
+// series add the rows in this order; the printed values depend on it.
 #include <array>
 
 namespace kelvarix {
 
-// One row of Meeus tables 47.A (longitude column) and 47.B: the multiples of
+// One row of Meeus table 47.A (longitude column) or 47.B: the multiples of
 // D, M, M', F and the coefficient of the sine, in 0.000001 degree.
 struct LunarTerm {
     int d, m, mp, f;
@@ -22,8 +24,12 @@ struct NutationTerm {
     double eps, epsT;
 };
 
+// Table 47.A, longitude column: all 60 rows, the last with coefficient 0
+// because the book gives it for the distance only.
 extern const std::array<LunarTerm, 60> kMoonLongitudeTerms;
+// Table 47.B: all 60 rows.
 extern const std::array<LunarTerm, 60> kMoonLatitudeTerms;
+// Table 22.A: all 63 rows; an empty published obliquity entry is 0.
 extern const std::array<NutationTerm, 63> kNutationTerms;
 
 }  // namespace kelvarix

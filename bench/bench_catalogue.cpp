@@ -2,10 +2,11 @@
 // each timed on fresh memory as the program meets it.
 #include <benchmark/benchmark.h>
 
-#include "app/night_window.h"
+#include "catalogue/night_window.h"
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ephemeris.h"
+#include "catalogue/star_night.h"
 #include "common/files.h"
 
 namespace kelvarix::bench {
@@ -26,23 +27,19 @@ void BM_LoadCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Menu 2's computation: every star's minima, then the Sun and the Moon, for
-// 1 June 2020 at lat 49, lon 20. Each round starts from stars that have
-// never been computed.
+// Menu 1's work before the window opens: every star's minima checked, then
+// the Sun and the Moon, for 1 June 2020 at lat 49, lon 20.
 void BM_NightMinima(benchmark::State& state) {
     std::string path = cataloguePath(state.range(0));
-    const std::vector<Star> loaded = readCatalogue(readWholeFile(path), path);
+    const std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<Star> stars = loaded;
-        state.ResumeTiming();
-        NightRecords records = calculateNight(stars, night, site, StarParts::minima);
-        benchmark::DoNotOptimize(records.sun.rise);
-        state.PauseTiming();
-        stars = {};
-        state.ResumeTiming();
+        checkMinima(stars, night.jd_night);
+        SunRecord sun = computeSun(night, site);
+        MoonRecord moon = computeMoon(night, site);
+        benchmark::DoNotOptimize(sun.rise);
+        benchmark::DoNotOptimize(moon.rise);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -55,10 +52,10 @@ void BM_NightListMinima(benchmark::State& state) {
     const std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
-    SunRecord sun = computeSun(night.jd_night, true, night, site);
+    SunRecord sun = computeSun(night, site);
     for (auto _ : state) {
         std::vector<NightMinimum> minima = minimaBetween(
-            stars, night, site, night.jd_night0 - 1 + *sun.set / 24, night.jd_night0 + *sun.rise / 24);
+            stars, night, site, night.jd_night0 - 1 + sun.set / 24, night.jd_night0 + sun.rise / 24);
         benchmark::DoNotOptimize(minima.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/night_window.h"
+#include "catalogue/night_window.h"
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ephemeris.h"

@@ -214,7 +214,9 @@ void readPiece(const Piece& piece, const std::string& fileName, std::vector<Star
 std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName,
                                 std::size_t pieceBytes) {
     std::vector<Piece> pieces = cutIntoPieces(text, pieceBytes);
-    forEachPiece(pieces.size(), [&](std::size_t i) { survey(pieces[i]); });
+    forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) survey(pieces[i]);
+    });
 
     std::size_t lines = 0, stars = 0;
     std::string_view heading;
@@ -238,7 +240,9 @@ std::vector<Star> readCatalogue(std::string_view text, const std::string& fileNa
     result.reserve(stars);
     prepareBigBuffer(result.data(), stars * sizeof(Star));
     result.resize(stars);
-    forEachPiece(pieces.size(), [&](std::size_t i) { readPiece(pieces[i], fileName, result); });
+    forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) readPiece(pieces[i], fileName, result);
+    });
     return result;
 }
 

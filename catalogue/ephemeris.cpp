@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "astro/calendar.h"
 #include "astro/horizon.h"
@@ -10,7 +9,6 @@
 #include "astro/sun.h"
 #include "catalogue/minima.h"
 #include "common/error.h"
-#include "common/memory.h"
 #include "common/numeric.h"
 #include "common/parallel.h"
 
@@ -18,9 +16,6 @@ namespace kelvarix {
 namespace {
 
 constexpr double kSynodicMonth = 29.530588861;
-
-// Stars per piece of parallel work.
-constexpr std::size_t kStarsPerPiece = 4096;
 
 // The last mean new Moon at or before jd_night0 (Meeus chapter 49, mean
 // phases only): the lunation number from the calendar date of jd0, then back
@@ -42,12 +37,11 @@ double lastMeanNewMoon(double jd0, double jd_night0) {
 
 }  // namespace
 
-SunRecord computeSun(double instant, bool full, const NightWindow& night, const Observatory& obs) {
-    Equatorial pos = SunCoordinates(instant);
+SunRecord computeSun(const NightWindow& night, const Observatory& obs) {
+    Equatorial pos = SunCoordinates(night.jd_night);
     SunRecord sun;
     sun.ra = pos.ra;
     sun.de = pos.de;
-    if (!full) return sun;
     sun.alt = EQ2Alt(night.jd_sun, pos.ra, pos.de, obs.lon, obs.lat);
     RiseSetHours hours = RiseSet(night.jd_night0, pos.ra, pos.de, obs.lon, obs.lat);
     sun.rise = hours.rise;
@@ -78,65 +72,29 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
     return moon;
 }
 
-void calculateStars(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
-                    StarParts what) {
-    const NightSky sky = makeNightSky(night, obs);
-    // Each star's night depends on nothing but the star and the sky, so the
-    // stars are shared among the cores; the results are those of a plain
-    // loop, and so is the error (the first star with period 0).
-    const std::size_t pieces = (stars.size() + kStarsPerPiece - 1) / kStarsPerPiece;
-    forEachPiece(pieces, [&](std::size_t piece) {
-        const std::size_t first = piece * kStarsPerPiece;
-        const std::size_t last = std::min(stars.size(), first + kStarsPerPiece);
-        for (std::size_t i = first; i < last; ++i) computeStarNight(stars[i], sky, what);
-    });
-}
-
 std::vector<NightMinimum> minimaBetween(std::span<const Star> stars, const NightWindow& night,
                                         const Observatory& obs, double after, double before) {
     const SiteTerms site = siteTerms(obs.lon, obs.lat);
     auto inside = [&](double t) { return t > after && t < before; };
-    const std::size_t pieces = (stars.size() + kStarsPerPiece - 1) / kStarsPerPiece;
-    auto starsOf = [&](std::size_t piece) {
-        const std::size_t first = piece * kStarsPerPiece;
-        return std::pair{first, std::min(stars.size(), first + kStarsPerPiece)};
-    };
-
-    // First the number of minima each piece keeps (their times are cheap),
-    // so that every piece then writes its minima straight to their places:
-    // one buffer, no lists per piece to join and give back.
-    std::vector<std::size_t> firstOfPiece(pieces + 1, 0);
-    forEachPiece(pieces, [&](std::size_t piece) {
-        auto [first, last] = starsOf(piece);
-        std::size_t count = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            const WindowMinima w = minimaTimes(stars[i], night.jd_night);
-            for (std::size_t j = 0; j < w.count; ++j) count += inside(w.jd[j]);
-        }
-        firstOfPiece[piece + 1] = count;
-    });
-    for (std::size_t piece = 0; piece < pieces; ++piece) firstOfPiece[piece + 1] += firstOfPiece[piece];
-
-    std::vector<NightMinimum> minima;
-    minima.reserve(firstOfPiece[pieces]);
-    prepareBigBuffer(minima.data(), firstOfPiece[pieces] * sizeof(NightMinimum));
-    minima.resize(firstOfPiece[pieces]);
-    forEachPiece(pieces, [&](std::size_t piece) {
-        auto [first, last] = starsOf(piece);
-        std::size_t at = firstOfPiece[piece];
-        for (std::size_t i = first; i < last; ++i) {
-            const WindowMinima w = windowMinima(stars[i], night.jd_night, site);
-            for (std::size_t j = 0; j < w.count; ++j)
-                if (inside(w.jd[j])) minima[at++] = {i, w.jd[j], w.alt[j], w.kind[j]};
-        }
-    });
-    return minima;
-}
-
-NightRecords calculateNight(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
-                            StarParts what) {
-    if (what != StarParts::none) calculateStars(stars, night, obs, what);
-    return {computeSun(night.jd_night, true, night, obs), computeMoon(night, obs)};
+    // The times alone (no trigonometry) count each range's minima; then each
+    // range writes its minima straight to their places.
+    return gatherInOrder<std::vector<NightMinimum>>(
+        stars.size(), kStarsPerTask,
+        [&](std::size_t first, std::size_t last) {
+            std::size_t count = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                const WindowMinima w = minimaTimes(stars[i], night.jd_night);
+                for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
+            }
+            return count;
+        },
+        [&](std::size_t first, std::size_t last, NightMinimum* out) {
+            for (std::size_t i = first; i < last; ++i) {
+                const WindowMinima w = windowMinima(stars[i], night.jd_night, site);
+                for (std::size_t j = 0; j < w.count; ++j)
+                    if (inside(w.at[j].jd)) *out++ = {i, w.at[j].jd, w.at[j].alt, w.at[j].kind};
+            }
+        });
 }
 
 }  // namespace kelvarix

@@ -1,25 +1,22 @@
 #pragma once
-// The Sun and Moon records of a night, and the whole night's computation. A
-// field the last computation did not fill is absent (an empty optional),
-// never left over from before.
+// The Sun and Moon records of a night, and every star's minima of the night.
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <vector>
 
-#include "catalogue/night.h"
-#include "catalogue/night_sky.h"
+#include "catalogue/night_window.h"
+#include "catalogue/minima.h"
 #include "catalogue/observatory.h"
 #include "catalogue/star.h"
 
 namespace kelvarix {
 
 struct SunRecord {
-    double ra = 0;  // degrees, -180..180
-    double de = 0;
-    std::optional<std::vector<double>> alt;  // on the 1-minute grid
-    std::optional<double> rise;              // hours after jd_night0
-    std::optional<double> set;
+    double ra = 0;            // degrees, -180..180, at local midnight
+    double de = 0;            // degrees
+    std::vector<double> alt;  // degrees, on the 1-minute grid
+    double rise = 0;          // hours after jd_night0 in [0, 24); NaN when the Sun does not rise
+    double set = 0;           // likewise for setting
 };
 
 struct MoonRecord {
@@ -34,43 +31,27 @@ struct MoonRecord {
     double faza = 0;          // vek as a fraction of the lunation
 };
 
-// Sun record at `instant`; with full false only ra and de.
-SunRecord computeSun(double instant, bool full, const NightWindow& night, const Observatory& obs);
+// The night's Sun record: the position at local midnight serves the whole
+// night (Meeus chapter 25, low accuracy).
+SunRecord computeSun(const NightWindow& night, const Observatory& obs);
 
+// The night's Moon record: the position at local midnight serves the whole
+// night (Meeus chapter 47); the phases are the mean ones (chapter 49).
 MoonRecord computeMoon(const NightWindow& night, const Observatory& obs);
 
-// The requested parts of every star's night, in catalogue order (see
-// computeStarNight). Pass a sub-span for one chart page. Throws Error at the
-// first star with period 0 when minima are requested.
-void calculateStars(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
-                    StarParts what);
-
-// One of the night's minima as Star::Minima gives it, with the index of its
-// star in the catalogue.
+// One of the night's minima, with the index of its star in the catalogue.
 struct NightMinimum {
-    std::size_t star;
-    double jd;
-    double alt;
-    double kind;  // 0 primary, 1 secondary
+    std::size_t star = 0;
+    double jd = 0;   // JD, UT
+    double alt = 0;  // the star's altitude, degrees
+    MinimumKind kind = MinimumKind::primary;
 };
 
-// The night's minima of every star (those Star::Minima gives for jd_night)
-// whose time lies strictly between the JDs `after` and `before`, star by star
-// in catalogue order, each star's in its order. The stars are left as they
-// are: a night list over a big catalogue needs neither the other minima nor
-// an array per star. Throws Error at the first star with period 0, like
-// calculateStars, whatever the bounds.
+// The minima of every star within half a day of local midnight whose time
+// lies strictly between the JDs `after` and `before`, star by star in
+// catalogue order, each star's in its order. Throws Error at the first star
+// with period 0, whatever the bounds.
 std::vector<NightMinimum> minimaBetween(std::span<const Star> stars, const NightWindow& night,
                                         const Observatory& obs, double after, double before);
-
-struct NightRecords {
-    SunRecord sun;
-    MoonRecord moon;
-};
-
-// The whole night: the stars' parts (none leaves every star untouched), then
-// the Sun record at jd_night in full and the Moon record.
-NightRecords calculateNight(std::span<Star> stars, const NightWindow& night, const Observatory& obs,
-                            StarParts what);
 
 }  // namespace kelvarix

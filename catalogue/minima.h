@@ -1,5 +1,6 @@
 #pragma once
-// Prediction of a star's minima from its linear light elements.
+// Prediction of a star's minima from its linear light elements: a primary
+// minimum at t0 + E·p for every whole epoch E, a secondary one at every half.
 #include <array>
 #include <cstddef>
 
@@ -8,26 +9,44 @@
 
 namespace kelvarix {
 
-// A star's minima within half a day of an instant, primary and secondary, in
-// ascending order of epoch: at most 21 (the candidates of a short period).
+enum class MinimumKind : unsigned char { primary, secondary };
+
+// One predicted minimum.
+struct Minimum {
+    double jd = 0;   // JD, UT
+    double alt = 0;  // the star's altitude at jd, degrees
+    MinimumKind kind = MinimumKind::primary;
+};
+
+// A star's minima within half a day of an instant, in ascending order of
+// epoch: at most 21 (the candidates of a period under one day).
 struct WindowMinima {
     static constexpr std::size_t kMost = 21;
     std::size_t count = 0;
-    std::array<double, kMost> epoch{}, jd{}, alt{}, kind{};
+    std::array<double, kMost> epoch{};  // epochs, whole for primary, halves for secondary
+    std::array<Minimum, kMost> at{};
 };
 
-// The minima that predictMinima stores, computed without storing them.
+// The minima within half a day of jd (JD), with the star's altitude at each.
 // Throws Error when the period is 0.
 WindowMinima windowMinima(const Star& star, double jd, const SiteTerms& site);
 
-// Only their epochs and times (JD), which cost no trigonometry; alt and kind
-// are left unset. Throws Error when the period is 0.
+// Only their epochs and times, which cost no trigonometry: alt is left 0 and
+// kind primary. Throws Error when the period is 0.
 WindowMinima minimaTimes(const Star& star, double jd);
 
-// The star's minima within half a day of jd into min, with the star's
-// altitude at each; with tracks also each eclipse's track into part,
-// otherwise part is emptied. Throws Error when the period is 0 or an eclipse
-// track would be unreasonably long.
-void predictMinima(Star& star, double jd, const SiteTerms& site, bool tracks);
+// The kind of the minimum at a whole or half epoch (also below epoch 0).
+MinimumKind kindOfEpoch(double epoch);
+
+// How an eclipse of the star is sampled: dur·p long, one point every
+// `step` periods (0.01, or 0.001 when dur <= 0.1), the first at the minimum's
+// epoch − dur/2; no points for a duration that is 0, negative or not a
+// number. Throws Error when a track would be longer than 100000 points (a
+// duration of 1000 periods is a catalogue error).
+struct EclipseSampling {
+    double step = 0;  // periods between points
+    std::size_t count = 0;
+};
+EclipseSampling eclipseSampling(const Star& star);
 
 }  // namespace kelvarix

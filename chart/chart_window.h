@@ -12,7 +12,7 @@
 #include <qcustomplot.h>
 
 #include "catalogue/ephemeris.h"
-#include "catalogue/night.h"
+#include "catalogue/night_window.h"
 #include "catalogue/star.h"
 #include "chart/chart_geometry.h"
 #include "chart/chart_scheme.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalogue/ephemeris.h"
-#include "catalogue/night.h"
+#include "catalogue/night_window.h"
 #include "catalogue/star.h"
 #include "common/console.h"
 

@@ -24,10 +24,12 @@ void prepareBigBuffer(const void* data, std::size_t bytes) {
     constexpr std::uintptr_t kPiece = 4 * kHugePage;
     const std::uintptr_t first = begin & ~(kHugePage - 1);
     const std::size_t pieces = (end - first + kPiece - 1) / kPiece;
-    forEachPiece(pieces, [&](std::size_t i) {
-        const std::uintptr_t from = std::max(begin, first + i * kPiece);
-        const std::uintptr_t to = std::min(end, first + (i + 1) * kPiece);
-        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    forEachInOrder(pieces, 1, [&](std::size_t firstPiece, std::size_t lastPiece) {
+        for (std::size_t i = firstPiece; i < lastPiece; ++i) {
+            const std::uintptr_t from = std::max(begin, first + i * kPiece);
+            const std::uintptr_t to = std::min(end, first + (i + 1) * kPiece);
+            if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        }
     });
 #endif
 }

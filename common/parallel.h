@@ -1,45 +1,36 @@
 #pragma once
 // Work over big data (a catalogue, its stars, a report's lines) spread over
-// all cores, with the outcome of a plain loop: the work is cut into pieces
-// in order, each piece is done from its start by one thread, and a failure
-// is reported as the plain loop would have met it first.
-#include <algorithm>
-#include <atomic>
+// all cores with oneTBB, with the outcome of a plain loop: results in order,
+// and a failure reported as the plain loop would have met it first.
 #include <cstddef>
-#include <exception>
-#include <execution>
-#include <vector>
+#include <functional>
 
 namespace kelvarix {
 
-// Calls work(piece) for every piece in [0, count), in parallel. A piece that
-// throws stops there. Once all pieces are done, the exception of the
-// lowest-numbered failing piece is rethrown: since every piece before it ran
-// to its end, that is the first failure in the order of a plain loop. Pieces
-// behind a known failure are skipped, as their results would be dropped.
-template <class Work>
-void forEachPiece(std::size_t count, const Work& work) {
-    if (count == 1) {  // nothing to share; spares the thread pool
-        work(std::size_t{0});
-        return;
-    }
-    std::vector<std::exception_ptr> failures(count);
-    std::atomic<std::size_t> firstFailure{count};
-    std::for_each(std::execution::par, failures.begin(), failures.end(),
-                  [&](std::exception_ptr& failure) {
-                      const auto piece = static_cast<std::size_t>(&failure - failures.data());
-                      if (piece > firstFailure.load(std::memory_order_relaxed)) return;
-                      try {
-                          work(piece);
-                      } catch (...) {
-                          failure = std::current_exception();
-                          std::size_t known = firstFailure.load();
-                          while (piece < known && !firstFailure.compare_exchange_weak(known, piece)) {
-                          }
-                      }
-                  });
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
-}
+// Items per task for work on stars: small enough to balance the cores,
+// big enough that the scheduling costs nothing.
+inline constexpr std::size_t kStarsPerTask = 4096;
+
+// Calls work(first, last) on ranges that together cover [0, count) once,
+// about `grain` items each, in parallel. A range that throws stops there.
+// Once all ranges are done, the exception of the failing range that starts
+// lowest is rethrown: since every range before it ran to its end, that is the
+// first failure of a plain loop. Ranges behind a known failure are skipped,
+// as their results would be dropped.
+void forEachInOrder(std::size_t count, std::size_t grain,
+                    const std::function<void(std::size_t first, std::size_t last)>& work);
+
+// Output gathered in order from work done in parallel: for ranges of about
+// `grain` items, size(first, last) tells how many elements the range gives,
+// and fill(first, last, out) writes exactly that many at out. Returns the
+// concatenation in item order. Both passes see the same ranges. Errors as for
+// forEachInOrder (size is where a faulty item is met first).
+template <class Container>
+Container gatherInOrder(std::size_t count, std::size_t grain,
+                        const std::function<std::size_t(std::size_t, std::size_t)>& size,
+                        const std::function<void(std::size_t, std::size_t,
+                                                 typename Container::value_type*)>& fill);
 
 }  // namespace kelvarix
+
+#include "common/parallel_gather.h"

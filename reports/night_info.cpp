@@ -40,7 +40,6 @@ std::string dateLine(std::string_view format, const DateTime& d) {
 
 NightInfo collectNightInfo(const Observatory& obs, const NightWindow& night, const SunRecord& sun,
                            const MoonRecord& moon) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     NightInfo info;
     info.lat = obs.lat;
     info.lon = obs.lon;
@@ -48,8 +47,8 @@ NightInfo collectNightInfo(const Observatory& obs, const NightWindow& night, con
     info.second = jd2date(night.jd0 + 1);
     info.jd_night0 = night.jd_night0;
     info.sid0 = night.sid0;
-    info.sunRise = sun.rise.value_or(nan);
-    info.sunSet = sun.set.value_or(nan);
+    info.sunRise = sun.rise;
+    info.sunSet = sun.set;
     info.moonRise = moon.rise;
     info.moonSet = moon.set;
     info.moonAge = moon.vek;

@@ -5,7 +5,7 @@
 
 #include "astro/calendar.h"
 #include "catalogue/ephemeris.h"
-#include "catalogue/night.h"
+#include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
 #include "common/console.h"
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "common/memory.h"
 #include "common/parallel.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -39,7 +38,7 @@ void appendFixed(std::string& out, double value, int width, int precision) {
 }
 
 // "       %2.0f h %5.2f m       " with the clock time, then "P\n" or "S\n".
-void appendTail(std::string& out, double jd, double jd_night0, double kind) {
+void appendTail(std::string& out, double jd, double jd_night0, MinimumKind kind) {
     // A minimum after 0 h UT is moved back a day so that the clock time
     // comes out in [0, 24) for both halves of the night.
     double t = jd >= jd_night0 ? jd - 1.0 : jd;
@@ -49,7 +48,7 @@ void appendTail(std::string& out, double jd, double jd_night0, double kind) {
     out += " h ";
     appendFixed(out, clock.minutes, 5, 2);
     out += " m       ";
-    out += kind == 0 ? "P\n" : "S\n";
+    out += kind == MinimumKind::primary ? "P\n" : "S\n";
 }
 
 // The name padded to 10 characters, then "       %.5f" with the JD.
@@ -61,133 +60,70 @@ void appendNameAndJd(std::string& out, const std::string& name, double jd) {
     appendFixed(out, jd, 0, 5);
 }
 
-// The night between the sunset and the sunrise bounds, as JDs.
-struct NightBounds {
-    double sunset;
-    double sunrise;
-};
-
-NightBounds nightBounds(double jd_night0, double sunRise, double sunSet) {
-    return {jd_night0 - 1.0 + sunSet / 24.0, jd_night0 + sunRise / 24.0};
+void appendLine(std::string& out, const NightMinimum& m, std::span<const Star> stars, double jd_night0) {
+    appendNameAndJd(out, stars[m.star].name, m.jd);
+    appendTail(out, m.jd, jd_night0, m.kind);
 }
 
-// Whether a minimum at t, with the star at altitude alt, goes into the list:
-// both time tests strict (a NaN bound keeps nothing), the altitude inclusive.
-bool listed(double t, double alt, const NightBounds& night, double minAlt) {
-    return t > night.sunset && t < night.sunrise && alt >= minAlt;
+}  // namespace
+
+NightBounds nightBounds(const NightWindow& night, const SunRecord& sun) {
+    return {night.jd_night0 - 1.0 + sun.set / 24.0, night.jd_night0 + sun.rise / 24.0};
 }
 
-// A kept minimum before its line is made: the star's name, the JD and the
-// kind.
-struct Kept {
-    const std::string* name;
-    double jd;
-    double kind;
-};
-
-std::vector<Kept> keptMinima(const std::vector<Star>& stars, const NightBounds& night, double minAlt) {
-    std::vector<Kept> kept;
-    for (const Star& star : stars) {
-        const StarMinima& minima = star.min;
-        for (std::size_t i = 0; i < minima.size(); ++i)
-            if (listed(minima.jd[i], minima.alt[i], night, minAlt))
-                kept.push_back({&star.name, minima.jd[i], minima.kind[i]});
-    }
-    return kept;
+std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observatory& obs,
+                                      const NightWindow& night, const SunRecord& sun) {
+    const NightBounds bounds = nightBounds(night, sun);
+    return minimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
 }
 
-// The sort of either kind of entry, reading the name and the JD through the
-// given functions.
-template <class Entry, class NameOf>
-void sortByOrder(std::vector<Entry>& entries, const std::string& order, NameOf nameOf) {
+void keepHighEnough(std::vector<NightMinimum>& minima, double minAlt) {
+    std::erase_if(minima, [&](const NightMinimum& m) { return !(m.alt >= minAlt); });
+}
+
+void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> stars,
+                   const std::string& order) {
     // std::string compares chars as unsigned bytes, which for UTF-8 text is
     // the order of the character codes.
+    auto name = [&](const NightMinimum& m) -> const std::string& { return stars[m.star].name; };
     if (order == "t") {
-        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        std::stable_sort(minima.begin(), minima.end(), [&](const NightMinimum& a, const NightMinimum& b) {
             if (a.jd != b.jd) return a.jd < b.jd;
-            return nameOf(a) < nameOf(b);
+            return name(a) < name(b);
         });
     } else if (order == "n") {
-        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-            if (nameOf(a) != nameOf(b)) return nameOf(a) < nameOf(b);
+        std::stable_sort(minima.begin(), minima.end(), [&](const NightMinimum& a, const NightMinimum& b) {
+            if (name(a) != name(b)) return name(a) < name(b);
             return a.jd < b.jd;
         });
     }
 }
 
-// The length of a line with a name of at most 10 characters.
-constexpr std::size_t kUsualLine = 58;
-
-// Room for the report of `lines` lines of the usual length; a report of many
-// megabytes is made ready on all cores.
-std::string reportBuffer(std::size_t lines) {
-    std::string report;
-    report.reserve(lines * kUsualLine);
-    prepareBigBuffer(report.data(), report.capacity());
-    return report;
-}
-
-// The report's lines of the kept minima, made in pieces on all cores: first
-// the length of each piece's text, then each piece writes its lines straight
-// to their place in the report (no text per piece to join and give back).
-std::string listReport(const std::vector<Kept>& kept, double jd_night0) {
-    constexpr std::size_t kLinesPerPiece = 16384;
-    const std::size_t pieces = (kept.size() + kLinesPerPiece - 1) / kLinesPerPiece;
-    auto eachLine = [&](std::size_t piece, auto&& use) {
-        const std::size_t first = piece * kLinesPerPiece;
-        const std::size_t last = std::min(kept.size(), first + kLinesPerPiece);
-        std::string line;
-        for (std::size_t i = first; i < last; ++i) {
-            line.clear();
-            appendNameAndJd(line, *kept[i].name, kept[i].jd);
-            appendTail(line, kept[i].jd, jd_night0, kept[i].kind);
-            use(line);
-        }
-    };
-    std::vector<std::size_t> startOfPiece(pieces + 1, 0);
-    forEachPiece(pieces, [&](std::size_t piece) {
-        eachLine(piece, [&](const std::string& line) { startOfPiece[piece + 1] += line.size(); });
-    });
-    for (std::size_t piece = 0; piece < pieces; ++piece) startOfPiece[piece + 1] += startOfPiece[piece];
-
-    std::string report;
-    report.reserve(startOfPiece[pieces]);
-    prepareBigBuffer(report.data(), startOfPiece[pieces]);
-    report.resize(startOfPiece[pieces]);
-    forEachPiece(pieces, [&](std::size_t piece) {
-        char* at = report.data() + startOfPiece[piece];
-        eachLine(piece, [&](const std::string& line) { at = std::copy(line.begin(), line.end(), at); });
-    });
-    return report;
-}
-
-}  // namespace
-
-std::string minimumTail(double jd, double jd_night0, double kind) {
-    std::string tail;
-    appendTail(tail, jd, jd_night0, kind);
-    return tail;
-}
-
-std::vector<NightListEntry> selectMinima(const std::vector<Star>& stars, double jd_night0,
-                                         double sunRise, double sunSet, double minAlt) {
-    std::vector<NightListEntry> entries;
-    for (const Kept& k : keptMinima(stars, nightBounds(jd_night0, sunRise, sunSet), minAlt))
-        entries.push_back({*k.name, k.jd, minimumTail(k.jd, jd_night0, k.kind)});
-    return entries;
-}
-
-void sortEntries(std::vector<NightListEntry>& entries, const std::string& order) {
-    sortByOrder(entries, order, [](const NightListEntry& e) -> const std::string& { return e.name; });
-}
-
-std::string nightListReport(const std::vector<NightListEntry>& entries) {
-    std::string report = reportBuffer(entries.size());
-    for (const NightListEntry& entry : entries) {
-        appendNameAndJd(report, entry.name, entry.jd);
-        report += entry.tail;
-    }
-    return report;
+std::string renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars,
+                            double jd_night0) {
+    // A big catalogue's night keeps millions of lines: their text is made in
+    // ranges on all cores, each range writing straight to its place.
+    constexpr std::size_t kLinesPerTask = 16384;
+    return gatherInOrder<std::string>(
+        minima.size(), kLinesPerTask,
+        [&](std::size_t first, std::size_t last) {
+            std::size_t bytes = 0;
+            std::string line;
+            for (std::size_t i = first; i < last; ++i) {
+                line.clear();
+                appendLine(line, minima[i], stars, jd_night0);
+                bytes += line.size();
+            }
+            return bytes;
+        },
+        [&](std::size_t first, std::size_t last, char* out) {
+            std::string line;
+            for (std::size_t i = first; i < last; ++i) {
+                line.clear();
+                appendLine(line, minima[i], stars, jd_night0);
+                out = std::copy(line.begin(), line.end(), out);
+            }
+        });
 }
 
 std::string nightListPath(const DateTime& first, const DateTime& second, const std::string& order) {
@@ -197,30 +133,15 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
            ".lst";
 }
 
-void runNightList(Console& console, const std::vector<Star>& stars, const Observatory& obs,
+void runNightList(Console& console, std::span<const Star> stars, const Observatory& obs,
                   const NightWindow& night, const SunRecord& sun) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const NightBounds bounds = nightBounds(night.jd_night0, sun.rise.value_or(nan), sun.set.value_or(nan));
-    // The minima of the stars' night, but only those between sunset and
-    // sunrise, and straight into one list rather than into every star's min;
-    // before the first prompt, so that a faulty star ends the program first.
-    const std::vector<NightMinimum> minima = minimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
-    DateTime first = jd2date(night.jd0);
-    DateTime second = jd2date(night.jd0 + 1);
-
-    // The same selection, order and lines as selectMinima, sortEntries and
-    // nightListReport, with each line's text made only once, in the report.
-    double minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
-    std::vector<Kept> kept;
-    kept.reserve(static_cast<std::size_t>(std::count_if(
-        minima.begin(), minima.end(), [&](const NightMinimum& m) { return listed(m.jd, m.alt, bounds, minAlt); })));
-    prepareBigBuffer(kept.data(), kept.capacity() * sizeof(Kept));
-    for (const NightMinimum& m : minima)
-        if (listed(m.jd, m.alt, bounds, minAlt)) kept.push_back({&stars[m.star].name, m.jd, m.kind});
-
+    std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun);
+    const DateTime first = jd2date(night.jd0);
+    const DateTime second = jd2date(night.jd0 + 1);
+    keepHighEnough(minima, askNumber(console, "Minimal altitude (20 deg.) ", 20.0));
     std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
-    sortByOrder(kept, order, [](const Kept& k) -> const std::string& { return *k.name; });
-    std::string report = listReport(kept, night.jd_night0);
+    sortNightList(minima, stars, order);
+    std::string report = renderNightList(minima, stars, night.jd_night0);
 
     if (console.ask("Output device: file (f) / screen (s) ") == "f")
         saveReport(console, nightListPath(first, second, order), report);

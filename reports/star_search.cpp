@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "astro/horizon.h"
+#include "astro/sun.h"
 #include "common/error.h"
 #include "common/format.h"
 #include "common/numeric.h"
@@ -41,7 +42,7 @@ Eclipse eclipseAround(double jd, const Star& star) {
 }
 
 // Tests the candidate; fills the altitudes of `minimum` when it is accepted.
-bool observable(const Eclipse& eclipse, const Star& star, const SunRecord& sun,
+bool observable(const Eclipse& eclipse, const Star& star, const Equatorial& sun,
                 const Observatory& obs, const SearchLimits& limits, ObservableMinimum& minimum) {
     for (int i = 0; i < 3; ++i) {
         double starAlt = roundHalfEven(EQ2Alt(eclipse.at[i], star.ra, star.de, obs.lon, obs.lat));
@@ -54,7 +55,7 @@ bool observable(const Eclipse& eclipse, const Star& star, const SunRecord& sun,
     return true;
 }
 
-const Star* findStar(const std::vector<Star>& stars, const std::string& name) {
+const Star* findStar(std::span<const Star> stars, const std::string& name) {
     for (const Star& star : stars)
         if (star.name == name) return &star;
     return nullptr;
@@ -65,27 +66,26 @@ const Star* findStar(const std::vector<Star>& stars, const std::string& name) {
 // pause. Otherwise (all-stars mode) the report goes to the file and nothing
 // is asked.
 void searchAndReport(Console& console, const Star* star, const Observatory& obs,
-                     const NightWindow& night, SunRecord& sun, const std::string& name,
+                     const NightWindow& night, const std::string& name,
                      const SearchLimits& limits, bool interactive) {
     if (!star) {
         console.line("Star \"" + name + "\" not found in catalog!");
         console.pause();
         return;
     }
-    StarSearchResult result = searchStar(*star, obs, night.jd0, limits, [&](double jd) {
-        sun = computeSun(jd, false, night, obs);
-        return sun;
-    });
-    if (!result.refusal.empty()) {
-        console.line(result.refusal);
+    std::string report;
+    try {
+        report = renderSearch(searchStar(*star, obs, night.jd0, limits));
+    } catch (const Error& refusal) {
+        console.line(refusal.what());
         if (interactive) console.pause();
         return;
     }
     std::string path = starSearchPath(name);
     if (!interactive || console.ask("Output device: file (f) / screen (s) ") == "f")
-        saveReport(console, path, result.report);
+        saveReport(console, path, report);
     else
-        showReport(console, result.report);
+        showReport(console, report);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ std::string searchLine(const ObservableMinimum& m) {
     return strf("%.5f       ", m.jd) +
            strf("%02d.%02d.%d    ", m.middle.day, m.middle.month, m.middle.year) +
            clockTime(m.start) + " - " + clockTime(m.middle) + " - " + clockTime(m.end) +
-           "        " + (m.secondary ? "S    " : "P    ") +
+           "        " + (m.kind == MinimumKind::secondary ? "S    " : "P    ") +
            strf("%2d - %2d - %2d deg        ", m.starAlt[0], m.starAlt[1], m.starAlt[2]) +
            strf("Sun: %3d - %3d - %3d deg\n", m.sunAlt[0], m.sunAlt[1], m.sunAlt[2]);
 }
@@ -104,30 +104,28 @@ bool isSecondary(double jd, double t0, double p) {
     return roundHalfEven(phase * 100.0) == 50.0;
 }
 
-StarSearchResult searchStar(const Star& star, const Observatory& obs, double jd0,
-                            const SearchLimits& limits,
-                            const std::function<SunRecord(double)>& sunAt) {
+std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& obs, double jd0,
+                                          const SearchLimits& limits, const SunPosition& sunAt) {
     if (std::string reason = checkSearch(star, limits); !reason.empty())
-        return {{}, refusalLine(star.name, reason)};
+        throw Error(refusalLine(star.name, reason));
 
     // The minimum, primary or secondary, nearest to jd0.
     double jd = star.t0 + roundHalfEven(2.0 * (jd0 - star.t0) / star.p) / 2.0 * star.p;
     if (!std::isfinite(jd) || jd + star.p / 2.0 == jd)
-        return {{}, refusalLine(star.name, strf("its period (%g days) is too short to step from "
-                                                "minimum to minimum at these dates", star.p))};
+        throw Error(refusalLine(star.name, strf("its period (%g days) is too short to step from "
+                                                "minimum to minimum at these dates", star.p)));
     const double last = jd0 + limits.maxTime;
 
-    std::string report;
-    long long found = 0;
+    std::vector<ObservableMinimum> found;
     long long examined = 0;
-    while (found < limits.n) {
+    while (static_cast<long long>(found.size()) < limits.n) {
         if (examined == kMaxCandidates)
-            return {{}, refusalLine(star.name, strf("the search examined %d minima without "
+            throw Error(refusalLine(star.name, strf("the search examined %d minima without "
                                                     "finishing; shorten the search interval",
-                                                    kMaxCandidates))};
+                                                    kMaxCandidates)));
         ++examined;
         Eclipse eclipse = eclipseAround(jd, star);
-        SunRecord sun = sunAt(jd);
+        Equatorial sun = sunAt(jd);
         ObservableMinimum minimum;
         if (observable(eclipse, star, sun, obs, limits, minimum)) {
             minimum.jd = jd;
@@ -137,18 +135,23 @@ StarSearchResult searchStar(const Star& star, const Observatory& obs, double jd0
                 minimum.end = jd2date(eclipse.at[2]);
             } catch (const Error&) {
                 // Only absurd elements or intervals walk off the calendar.
-                return {{}, refusalLine(star.name, strf("its eclipse at JD %.12g falls outside "
-                                                        "the years 1 to 9999", jd))};
+                throw Error(refusalLine(star.name, strf("its eclipse at JD %.12g falls outside "
+                                                        "the years 1 to 9999", jd)));
             }
-            minimum.secondary = isSecondary(jd, star.t0, star.p);
-            report += searchLine(minimum);
-            ++found;
+            minimum.kind = isSecondary(jd, star.t0, star.p) ? MinimumKind::secondary : MinimumKind::primary;
+            found.push_back(minimum);
         }
         jd += star.p / 2.0;
         if (jd > last) break;
     }
-    if (found == 0) report = "Nothing found!";
-    return {report, {}};
+    return found;
+}
+
+std::string renderSearch(const std::vector<ObservableMinimum>& found) {
+    if (found.empty()) return "Nothing found!";
+    std::string report;
+    for (const ObservableMinimum& minimum : found) report += searchLine(minimum);
+    return report;
 }
 
 std::string starSearchPath(const std::string& name) {
@@ -158,8 +161,8 @@ std::string starSearchPath(const std::string& name) {
     return std::string(kReportDirectory) + "/obs_" + fileName + ".lst";
 }
 
-void runStarSearch(Console& console, const std::vector<Star>& stars, const Observatory& obs,
-                   const NightWindow& night, SunRecord& sun) {
+void runStarSearch(Console& console, std::span<const Star> stars, const Observatory& obs,
+                   const NightWindow& night) {
     std::string name = console.ask("Select star (* = all): ");
     SearchLimits limits;
     limits.minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
@@ -175,10 +178,10 @@ void runStarSearch(Console& console, const std::vector<Star>& stars, const Obser
         firstByName.reserve(stars.size());
         for (const Star& star : stars) firstByName.emplace(star.name, &star);
         for (const Star& star : stars)
-            searchAndReport(console, firstByName.at(star.name), obs, night, sun, star.name, limits, false);
+            searchAndReport(console, firstByName.at(star.name), obs, night, star.name, limits, false);
         return;
     }
-    searchAndReport(console, findStar(stars, name), obs, night, sun, name, limits, true);
+    searchAndReport(console, findStar(stars, name), obs, night, name, limits, true);
 }
 
 }  // namespace kelvarix

@@ -3,12 +3,14 @@
 // through a star's minima, half a period at a time, and listing those whose
 // whole eclipse happens with the star high and the Sun low.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "astro/calendar.h"
-#include "catalogue/ephemeris.h"
-#include "catalogue/night.h"
+#include "astro/sun.h"
+#include "catalogue/minima.h"
+#include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
 #include "catalogue/star.h"
 #include "common/console.h"
@@ -34,7 +36,7 @@ inline constexpr long long kMaxCandidates = 10'000'000;
 struct ObservableMinimum {
     double jd = 0;
     DateTime start, middle, end;
-    bool secondary = false;
+    MinimumKind kind = MinimumKind::primary;
     double starAlt[3] = {0, 0, 0};
     double sunAlt[3] = {0, 0, 0};
 };
@@ -46,27 +48,28 @@ std::string searchLine(const ObservableMinimum& minimum);
 // decimals, is 0.5.
 bool isSecondary(double jd, double t0, double p);
 
-// The report of one star's search, or the reason it was refused.
-struct StarSearchResult {
-    std::string report;   // the accepted lines, or "Nothing found!"
-    std::string refusal;  // non-empty when the search was refused
-};
+// The Sun's position (degrees) at a JD.
+using SunPosition = std::function<Equatorial(double jd)>;
 
-// Searches the star's minima from the one nearest to jd0. sunAt(jd) gives
-// the Sun's position (ra, de) for the candidate minimum at jd; it is called
-// once per candidate examined.
-StarSearchResult searchStar(const Star& star, const Observatory& obs, double jd0,
-                            const SearchLimits& limits,
-                            const std::function<SunRecord(double)>& sunAt);
+// Searches the star's minima from the one nearest to jd0, half a period at
+// a time, and returns those observable, at most limits.n. sunAt gives the
+// Sun's position for each candidate minimum, once per candidate. Throws
+// Error with the one-line reason ("Star "NAME" cannot be searched: ...")
+// when the search cannot be done.
+std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& obs, double jd0,
+                                          const SearchLimits& limits,
+                                          const SunPosition& sunAt = SunCoordinates);
+
+// The accepted minima's lines, or "Nothing found!" when there are none.
+std::string renderSearch(const std::vector<ObservableMinimum>& found);
 
 // "output/obs_<name>.lst"; every "/" and "\" of the name becomes "_" so the
 // file lands directly in output/.
 std::string starSearchPath(const std::string& name);
 
 // The interactive search: the five prompts, then one star (with the output
-// device prompt) or, for "*", every star into its own file. sun holds the
-// Sun record of the last candidate examined afterwards.
-void runStarSearch(Console& console, const std::vector<Star>& stars, const Observatory& obs,
-                   const NightWindow& night, SunRecord& sun);
+// device prompt) or, for "*", every star into its own file.
+void runStarSearch(Console& console, std::span<const Star> stars, const Observatory& obs,
+                   const NightWindow& night);
 
 }  // namespace kelvarix

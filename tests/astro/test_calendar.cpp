@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "astro/calendar.h"
 #include "common/error.h"
@@ -82,14 +81,6 @@ TEST(SidTime, KnownValues) {
         SCOPED_TRACE(c.jd);
         EXPECT_NEAR(sid_time(c.jd), c.degrees, 1e-9);
     }
-}
-
-TEST(SidTime, ArrayMatchesScalar) {
-    const std::vector<double> jd = {2451545.0, 2446895.5, 2451544.0, 2459002.25};
-    std::vector<double> out = sid_time(jd);
-    ASSERT_EQ(out.size(), jd.size());
-    for (std::size_t i = 0; i < jd.size(); ++i) EXPECT_EQ(out[i], sid_time(jd[i]));
-    EXPECT_TRUE(sid_time(std::vector<double>{}).empty());
 }
 
 TEST(SidTime, StaysInOneTurnAndPassesNaN) {

@@ -51,8 +51,6 @@ TEST(Catalogue, ReadsTheExampleTable) {
         EXPECT_EQ(s[i].dur, e.dur) << e.name;
         EXPECT_EQ(s[i].info, e.info) << e.name;
         EXPECT_EQ(s[i].typ, e.typ) << e.name;
-        EXPECT_TRUE(s[i].alt.empty());
-        EXPECT_EQ(s[i].min.size(), 0u);
     }
 }
 

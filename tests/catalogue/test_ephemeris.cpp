@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "astro/calendar.h"
 #include "astro/horizon.h"
 #include "astro/sun.h"
-#include "app/night_window.h"
+#include "catalogue/night_window.h"
 #include "catalogue/ephemeris.h"
+#include "catalogue/star_night.h"
 #include "common/error.h"
 #include "common/numeric.h"
 #include "tests/astro/printed.h"
-#include "tests/catalogue/star_results.h"
 
 namespace kelvarix {
 namespace {
@@ -35,16 +37,15 @@ TEST_F(WorkedNight, Window) {
 }
 
 TEST_F(WorkedNight, Sun) {
-    SunRecord sun = computeSun(night.jd_night, true, night, obs);
+    SunRecord sun = computeSun(night, obs);
     EXPECT_PRINTED(sun.ra, "70.375804");
     EXPECT_PRINTED(sun.de, "22.211107");
-    ASSERT_TRUE(sun.rise && sun.set && sun.alt);
-    EXPECT_PRINTED(*sun.rise, "2.762268");
-    EXPECT_PRINTED(*sun.set, "18.497723");
-    ASSERT_EQ(sun.alt->size(), 720u);
+    EXPECT_PRINTED(sun.rise, "2.762268");
+    EXPECT_PRINTED(sun.set, "18.497723");
+    ASSERT_EQ(sun.alt.size(), 720u);
     EXPECT_PRINTED(EQ2Alt(night.jd_night, sun.ra, sun.de, obs.lon, obs.lat), "-18.7875");
-    EXPECT_PRINTED((*sun.alt)[360], "-18.7875");  // the grid point at local midnight
-    EXPECT_EQ((*sun.alt)[100], EQ2Alt(night.jd_sun[100], sun.ra, sun.de, obs.lon, obs.lat));
+    EXPECT_PRINTED(sun.alt[360], "-18.7875");  // the grid point at local midnight
+    EXPECT_EQ(sun.alt[100], EQ2Alt(night.jd_sun[100], sun.ra, sun.de, obs.lon, obs.lat));
 }
 
 TEST_F(WorkedNight, Moon) {
@@ -87,30 +88,14 @@ TEST_F(WorkedNight, NewMoonExactlyAtMidnightIsTheLastOne) {
     }
 }
 
-TEST_F(WorkedNight, SunWithoutFullComputationHasOnlyItsPosition) {
-    SunRecord sun = computeSun(2459010.3, false, night, obs);
-    Equatorial pos = SunCoordinates(2459010.3);
-    EXPECT_EQ(sun.ra, pos.ra);
-    EXPECT_EQ(sun.de, pos.de);
-    EXPECT_FALSE(sun.alt.has_value());
-    EXPECT_FALSE(sun.rise.has_value());
-    EXPECT_FALSE(sun.set.has_value());
-
-    // Rise and set always count from jd_night0, whatever the instant.
-    SunRecord full = computeSun(2459010.3, true, night, obs);
-    ASSERT_TRUE(full.rise && full.set && full.alt);
-    EXPECT_EQ(*full.rise, RiseSet(night.jd_night0, pos.ra, pos.de, obs.lon, obs.lat).rise);
-}
-
 TEST(MidnightSun, NeverSettingSunHasNoRiseOrSetButAFullTrack) {
     Observatory north{70.0, 20.0, 0.0};
     NightWindow night = makeNightWindow(2459002.0, 20.0, 12);
-    SunRecord sun = computeSun(night.jd_night, true, night, north);
-    ASSERT_TRUE(sun.rise && sun.set && sun.alt);
-    EXPECT_TRUE(std::isnan(*sun.rise));
-    EXPECT_TRUE(std::isnan(*sun.set));
-    ASSERT_EQ(sun.alt->size(), 720u);
-    for (double a : *sun.alt) EXPECT_GT(a, 0.0);
+    SunRecord sun = computeSun(night, north);
+    EXPECT_TRUE(std::isnan(sun.rise));
+    EXPECT_TRUE(std::isnan(sun.set));
+    ASSERT_EQ(sun.alt.size(), 720u);
+    for (double a : sun.alt) EXPECT_GT(a, 0.0);
 }
 
 std::vector<Star> someStars() {
@@ -123,79 +108,63 @@ std::vector<Star> someStars() {
     };
 }
 
-TEST_F(WorkedNight, FastNightGivesTheSameBitsAsTheStarMethods) {
-    std::vector<Star> fast = someStars();
-    calculateStars(fast, night, obs, StarParts::all);
-    std::vector<Star> plain = someStars();
-    for (Star& s : plain) {
-        s.AltAz(night.jd, obs);
-        s.Minima(night.jd_night, obs);
-    }
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-        SCOPED_TRACE(fast[i].name);
-        ASSERT_EQ(fast[i].alt.size(), 72u);
-        expectSameNightResults(fast[i], plain[i]);
-    }
-}
-
-TEST_F(WorkedNight, OnlyTheRequestedPartsAreKept) {
-    std::vector<Star> stars = someStars();
-    calculateStars(stars, night, obs, StarParts::all);
-    calculateStars(stars, night, obs, StarParts::minima);
-    std::vector<Star> plain = someStars();
+// The shared per-night terms give the bits of the plain altitude formula.
+TEST_F(WorkedNight, StarNightsGiveTheBitsOfThePlainFormula) {
+    const std::vector<Star> stars = someStars();
+    const std::vector<StarNight> nights = computeStarNights(stars, makeNightSky(night, obs));
+    ASSERT_EQ(nights.size(), stars.size());
+    std::size_t minima = 0;
     for (std::size_t i = 0; i < stars.size(); ++i) {
-        plain[i].Minima(night.jd_night, obs);
-        EXPECT_EQ(stars[i].min.jd, plain[i].min.jd);
-        EXPECT_EQ(stars[i].min.alt, plain[i].min.alt);
-        EXPECT_TRUE(stars[i].alt.empty());
-        EXPECT_TRUE(stars[i].part.jd.empty());
-        EXPECT_TRUE(stars[i].part.alt.empty());
+        SCOPED_TRACE(stars[i].name);
+        const Star& s = stars[i];
+        ASSERT_EQ(nights[i].alt.size(), 72u);
+        for (std::size_t k = 0; k < 72; ++k)
+            EXPECT_EQ(nights[i].alt[k], EQ2Alt(night.jd[k], s.ra, s.de, obs.lon, obs.lat));
+        minima += nights[i].minima.size();
+        for (const Minimum& m : nights[i].minima)
+            EXPECT_EQ(m.alt, EQ2Alt(m.jd, s.ra, s.de, obs.lon, obs.lat));
+        ASSERT_EQ(nights[i].eclipses.size(), nights[i].minima.size());
+        for (const EclipseTrack& e : nights[i].eclipses)
+            for (std::size_t k = 0; k < e.jd.size(); ++k)
+                EXPECT_EQ(e.alt[k], EQ2Alt(e.jd[k], s.ra, s.de, obs.lon, obs.lat));
     }
-
-    calculateStars(stars, night, obs, StarParts::track);
-    EXPECT_EQ(stars[0].alt.size(), 72u);
-    EXPECT_EQ(stars[0].min.size(), 0u);
-
-    calculateStars(stars, night, obs, StarParts::eclipses);  // brings min along
-    EXPECT_EQ(stars[0].min.jd, plain[0].min.jd);
-    EXPECT_EQ(stars[0].part.jd.size(), stars[0].min.size());
+    EXPECT_GT(minima, 10u);
 }
 
-TEST_F(WorkedNight, OnePageOfStars) {
-    std::vector<Star> stars = someStars();
-    calculateStars(std::span(stars).subspan(1, 2), night, obs, StarParts::all);
-    EXPECT_TRUE(stars[0].alt.empty());
-    EXPECT_EQ(stars[1].alt.size(), 72u);
-    EXPECT_EQ(stars[2].alt.size(), 72u);
-    EXPECT_TRUE(stars[3].alt.empty());
-}
-
-TEST_F(WorkedNight, WholeNightWithoutStarsLeavesThemAlone) {
-    std::vector<Star> stars = someStars();
-    calculateStars(stars, makeNightWindow(2459100.0, 20.0, 12), obs, StarParts::all);
-    std::vector<Star> before = stars;
-
-    NightRecords records = calculateNight(stars, night, obs, StarParts::none);
-    for (std::size_t i = 0; i < stars.size(); ++i) {
-        EXPECT_EQ(stars[i].alt, before[i].alt);
-        EXPECT_EQ(stars[i].min.jd, before[i].min.jd);
-        EXPECT_EQ(stars[i].part.alt, before[i].part.alt);
+// The night list's minima are the chart's, cut to the dark hours.
+TEST_F(WorkedNight, MinimaBetweenAreTheStarNightsMinimaInsideTheBounds) {
+    const std::vector<Star> stars = someStars();
+    const std::vector<StarNight> nights = computeStarNights(stars, makeNightSky(night, obs));
+    const double after = night.jd_night - 0.2, before = night.jd_night + 0.15;
+    std::vector<NightMinimum> expected;
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        for (const Minimum& m : nights[i].minima)
+            if (m.jd > after && m.jd < before) expected.push_back({i, m.jd, m.alt, m.kind});
+    const std::vector<NightMinimum> got = minimaBetween(stars, night, obs, after, before);
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_GT(got.size(), 3u);
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].star, expected[k].star);
+        EXPECT_EQ(got[k].jd, expected[k].jd);
+        EXPECT_EQ(got[k].alt, expected[k].alt);
+        EXPECT_EQ(got[k].kind, expected[k].kind);
     }
-    EXPECT_PRINTED(*records.sun.rise, "2.762268");
-    EXPECT_PRINTED(records.moon.vek, "10.693941");
 }
 
-TEST_F(WorkedNight, WholeNightStopsAtAStarWithPeriodZero) {
+TEST_F(WorkedNight, APeriodOfZeroIsFoundBeforeAnyPageIsDrawn) {
     std::vector<Star> stars = someStars();
     stars[3].p = 0;
-    try {
-        calculateNight(stars, night, obs, StarParts::minima);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "star \"V2 Fgh\": period is 0");
+    stars[4].p = 0;
+    for (auto check : {std::function<void()>([&] { checkMinima(stars, night.jd_night); }),
+                       std::function<void()>([&] { minimaBetween(stars, night, obs, 0, 0); })}) {
+        try {
+            check();
+            FAIL() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "star \"V2 Fgh\": period is 0");
+        }
     }
-    // The altitude track alone does not divide by the period.
-    EXPECT_NO_THROW(calculateStars(stars, night, obs, StarParts::track));
+    EXPECT_NO_THROW(checkMinima(std::span(stars).first(3), night.jd_night));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "astro/horizon.h"
-#include "catalogue/star.h"
+#include "catalogue/night_window.h"
+#include "catalogue/star_night.h"
 #include "common/error.h"
 
 namespace kelvarix {
@@ -20,44 +21,65 @@ Star makeStar(double t0, double p, double dur = 0, std::string name = "XY Abc") 
     return Star(std::move(name), 250.1, 37.2, t0, p, dur, "", "EA");
 }
 
+// The star's night around jd at kSite (no altitude track).
+StarNight nightOf(const Star& s, double jd) {
+    NightSky sky;
+    sky.site = siteTerms(kSite.lon, kSite.lat);
+    sky.jd_night = jd;
+    return computeStarNight(s, sky);
+}
+
+std::vector<double> times(const StarNight& n) {
+    std::vector<double> out;
+    for (const Minimum& m : n.minima) out.push_back(m.jd);
+    return out;
+}
+
+std::vector<MinimumKind> kinds(const StarNight& n) {
+    std::vector<MinimumKind> out;
+    for (const Minimum& m : n.minima) out.push_back(m.kind);
+    return out;
+}
+
 // Epochs of the minima found, from the times: (t - t0) / p.
-std::vector<double> foundEpochs(const Star& s) {
+std::vector<double> foundEpochs(const Star& s, const StarNight& n) {
     std::vector<double> epochs;
-    for (double t : s.min.jd) epochs.push_back((t - s.t0) / s.p);
+    for (double t : times(n)) epochs.push_back((t - s.t0) / s.p);
     return epochs;
 }
+
+constexpr MinimumKind P = MinimumKind::primary;
+constexpr MinimumKind S = MinimumKind::secondary;
 
 struct SurvivorCase {
     const char* what;
     double t0, p, jd;
     std::vector<double> times;
-    std::vector<double> kinds;
+    std::vector<MinimumKind> kinds;
 };
 
 TEST(Minima, SurvivorsOfTheCandidates) {
     const SurvivorCase cases[] = {
         // quotient 1333.67 -> N 1334; epoch 1333 lies exactly 0.5 day before
         // and is dropped.
-        {"short period", 2458000.25, 0.75, 2459000.5, {2459000.375, 2459000.75}, {1, 0}},
+        {"short period", 2458000.25, 0.75, 2459000.5, {2459000.375, 2459000.75}, {S, P}},
         // N = 400; the five candidates are 2.5 days apart.
-        {"long period", 2458000.5, 2.5, 2459000.5, {2459000.5}, {0}},
+        {"long period", 2458000.5, 2.5, 2459000.5, {2459000.5}, {P}},
         // p of exactly 1 takes the five candidates -1 .. 1.
-        {"period one", 2459000.0, 1.0, 2459000.2, {2459000.0, 2459000.5}, {0, 1}},
+        {"period one", 2459000.0, 1.0, 2459000.2, {2459000.0, 2459000.5}, {P, S}},
         {"no minimum", 2458000.5, 3.0, 2459001.9, {}, {}},
         // epochs ascend while the times descend
-        {"negative period", 2459000.0, -3.0, 2459001.9, {2459001.5}, {1}},
+        {"negative period", 2459000.0, -3.0, 2459001.9, {2459001.5}, {S}},
     };
     for (const SurvivorCase& c : cases) {
         SCOPED_TRACE(c.what);
         Star s = makeStar(c.t0, c.p);
-        s.Minima(c.jd, kSite);
-        EXPECT_EQ(s.min.jd, c.times);
-        EXPECT_EQ(s.min.kind, c.kinds);
-        ASSERT_EQ(s.min.alt.size(), c.times.size());
-        for (std::size_t i = 0; i < c.times.size(); ++i)
-            EXPECT_EQ(s.min.alt[i], EQ2Alt(c.times[i], s.ra, s.de, kSite.lon, kSite.lat));
-        EXPECT_EQ(s.part.jd.size(), c.times.size());
-        EXPECT_EQ(s.part.alt.size(), c.times.size());
+        StarNight n = nightOf(s, c.jd);
+        EXPECT_EQ(times(n), c.times);
+        EXPECT_EQ(kinds(n), c.kinds);
+        for (std::size_t i = 0; i < n.minima.size(); ++i)
+            EXPECT_EQ(n.minima[i].alt, EQ2Alt(c.times[i], s.ra, s.de, kSite.lon, kSite.lat));
+        EXPECT_EQ(n.eclipses.size(), c.times.size());
     }
 }
 
@@ -69,31 +91,31 @@ TEST(Minima, NearestEpochRoundsHalvesToEven) {
     };
     for (Case c : {Case{2.5, -3.0}, Case{3.5, -1.0}, Case{-2.5, -7.0}}) {
         Star s = makeStar(2459000.0, 0.0625);
-        s.Minima(2459000.0 + c.quotient * 0.0625, kSite);
-        ASSERT_EQ(s.min.size(), 21u) << c.quotient;
-        EXPECT_EQ(foundEpochs(s).front(), c.firstEpoch) << c.quotient;
+        StarNight n = nightOf(s, 2459000.0 + c.quotient * 0.0625);
+        ASSERT_EQ(n.minima.size(), 21u) << c.quotient;
+        EXPECT_EQ(foundEpochs(s, n).front(), c.firstEpoch) << c.quotient;
     }
 }
 
 TEST(Minima, KindsBeforeTheEpochOfTheElements) {
     Star s = makeStar(2459000.0, 0.0625);
-    s.Minima(2459000.0 - 0.25, kSite);  // N = -4, candidates -9 .. 1
-    std::vector<double> epochs = foundEpochs(s);
+    StarNight n = nightOf(s, 2459000.0 - 0.25);  // N = -4, candidates -9 .. 1
+    std::vector<double> epochs = foundEpochs(s, n);
     ASSERT_EQ(epochs.size(), 21u);
     for (std::size_t i = 0; i < epochs.size(); ++i) {
         EXPECT_EQ(epochs[i], -9.0 + 0.5 * static_cast<double>(i));
-        EXPECT_EQ(s.min.kind[i], std::floor(epochs[i]) == epochs[i] ? 0.0 : 1.0) << epochs[i];
+        EXPECT_EQ(n.minima[i].kind, std::floor(epochs[i]) == epochs[i] ? P : S) << epochs[i];
     }
-    EXPECT_EQ(s.min.kind[10], 0.0);  // epoch -4
-    EXPECT_EQ(s.min.kind[11], 1.0);  // epoch -3.5
+    EXPECT_EQ(n.minima[10].kind, P);  // epoch -4
+    EXPECT_EQ(n.minima[11].kind, S);  // epoch -3.5
 }
 
 TEST(Minima, VeryShortPeriodsReachOnlyFivePeriods) {
     Star s = makeStar(2459000.0, 0.05);
-    s.Minima(2459000.0, kSite);
-    ASSERT_EQ(s.min.size(), 21u);
-    EXPECT_NEAR(s.min.jd.front(), 2459000.0 - 0.25, 1e-9);
-    EXPECT_NEAR(s.min.jd.back(), 2459000.0 + 0.25, 1e-9);
+    StarNight n = nightOf(s, 2459000.0);
+    ASSERT_EQ(n.minima.size(), 21u);
+    EXPECT_NEAR(n.minima.front().jd, 2459000.0 - 0.25, 1e-9);
+    EXPECT_NEAR(n.minima.back().jd, 2459000.0 + 0.25, 1e-9);
 }
 
 TEST(Minima, TrackLengthsFollowTheDuration) {
@@ -107,38 +129,26 @@ TEST(Minima, TrackLengthsFollowTheDuration) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dur);
         Star s = makeStar(2458000.25, 0.75, c.dur);
-        s.Minima(2459000.5, kSite);
-        ASSERT_EQ(s.part.jd.size(), 2u);  // one track per minimum, even when empty
-        ASSERT_EQ(s.part.alt.size(), 2u);
+        StarNight n = nightOf(s, 2459000.5);
+        ASSERT_EQ(n.eclipses.size(), 2u);  // one track per minimum, even when empty
         for (std::size_t j = 0; j < 2; ++j) {
-            const std::vector<double>& times = s.part.jd[j];
+            const std::vector<double>& times = n.eclipses[j].jd;
             ASSERT_EQ(times.size(), c.points);
-            ASSERT_EQ(s.part.alt[j].size(), c.points);
+            ASSERT_EQ(n.eclipses[j].alt.size(), c.points);
             if (c.points == 0) continue;
-            double e = (s.min.jd[j] - s.t0) / s.p;
+            double e = (n.minima[j].jd - s.t0) / s.p;
             double start = e - c.dur / 2;
             EXPECT_EQ(times.front(), s.t0 + start * s.p);
             EXPECT_EQ(times.back(), s.t0 + (start + static_cast<double>(c.points - 1) * c.dt) * s.p);
-            EXPECT_EQ(s.part.alt[j].back(), EQ2Alt(times.back(), s.ra, s.de, kSite.lon, kSite.lat));
+            EXPECT_EQ(n.eclipses[j].alt.back(), EQ2Alt(times.back(), s.ra, s.de, kSite.lon, kSite.lat));
         }
     }
-}
-
-TEST(Minima, ReplacesTheResultsOfTheLastNight) {
-    Star s = makeStar(2458000.25, 0.75, 0.12);
-    s.Minima(2459000.5, kSite);
-    s.Minima(2459001.9, kSite);  // a later night
-    Star fresh = makeStar(2458000.25, 0.75, 0.12);
-    fresh.Minima(2459001.9, kSite);
-    EXPECT_EQ(s.min.jd, fresh.min.jd);
-    EXPECT_EQ(s.part.jd, fresh.part.jd);
-    EXPECT_EQ(s.part.alt, fresh.part.alt);
 }
 
 TEST(Minima, PeriodZeroFailsNamingTheStar) {
     Star s = makeStar(2459000.0, 0.0, 0.1, "V1234 Cyg");
     try {
-        s.Minima(2459000.5, kSite);
+        nightOf(s, 2459000.5);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "star \"V1234 Cyg\": period is 0");
@@ -156,43 +166,39 @@ TEST(Minima, OddNumbersFlowOnWithoutMinima) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Star s = makeStar(c.t0, c.p, c.dur);
-        s.Minima(2459001.9, kSite);
-        EXPECT_EQ(s.min.size(), 0u);
-        EXPECT_TRUE(s.part.jd.empty());
+        StarNight n = nightOf(makeStar(c.t0, c.p, c.dur), 2459001.9);
+        EXPECT_TRUE(n.minima.empty());
+        EXPECT_TRUE(n.eclipses.empty());
     }
 }
 
 TEST(Minima, TinyPeriodStaysWithinTheCandidates) {
     // The half-epoch offsets vanish beside an epoch of 1e300: 21 equal minima.
-    Star s = makeStar(2459000.0, 1e-300, 0.1);
-    s.Minima(2459001.9, kSite);
-    EXPECT_EQ(s.min.size(), 21u);
-    EXPECT_EQ(s.part.jd.size(), 21u);
+    StarNight n = nightOf(makeStar(2459000.0, 1e-300, 0.1), 2459001.9);
+    EXPECT_EQ(n.minima.size(), 21u);
+    EXPECT_EQ(n.eclipses.size(), 21u);
 }
 
 TEST(Minima, NaNDurationGivesEmptyTracksAndHugeDurationFails) {
-    Star s = makeStar(2458000.25, 0.75, kNaN);
-    s.Minima(2459000.5, kSite);
-    ASSERT_EQ(s.part.jd.size(), 2u);
-    EXPECT_TRUE(s.part.jd[0].empty());
+    StarNight n = nightOf(makeStar(2458000.25, 0.75, kNaN), 2459000.5);
+    ASSERT_EQ(n.eclipses.size(), 2u);
+    EXPECT_TRUE(n.eclipses[0].jd.empty());
 
-    for (double dur : {1e12, kInf}) {
-        Star huge = makeStar(2458000.25, 0.75, dur, "RZ Cas");
-        EXPECT_THROW(huge.Minima(2459000.5, kSite), Error) << dur;
+    // Also where the night holds no minimum: the catalogue is at fault.
+    for (double jd : {2459000.5, 2459001.9}) {
+        for (double dur : {1e12, kInf}) {
+            EXPECT_THROW(nightOf(makeStar(2458000.5, 3.0, dur, "RZ Cas"), jd), Error) << dur << " " << jd;
+        }
     }
 }
 
-TEST(AltAz, SavesOrReturns) {
-    const std::vector<double> jd = {2459002.2, 2459002.3, 2459002.4};
-    Star s = makeStar(2458000.25, 0.75);
-    std::vector<double> returned = s.AltAz(jd, kSite, false);
-    EXPECT_TRUE(s.alt.empty());
-    ASSERT_EQ(returned.size(), 3u);
-    EXPECT_EQ(returned[1], EQ2Alt(jd[1], s.ra, s.de, kSite.lon, kSite.lat));
-
-    EXPECT_TRUE(s.AltAz(jd, kSite).empty());
-    EXPECT_EQ(s.alt, returned);
+TEST(StarNight, AltitudeTrackOnTheNightsGrid) {
+    const NightWindow night = makeNightWindow(2459002.0, kSite.lon, 12);
+    const Star s = makeStar(2458000.25, 0.75);
+    const StarNight n = computeStarNight(s, makeNightSky(night, kSite));
+    ASSERT_EQ(n.alt.size(), night.jd.size());
+    for (std::size_t k : {std::size_t{0}, n.alt.size() / 2, n.alt.size() - 1})
+        EXPECT_EQ(n.alt[k], EQ2Alt(night.jd[k], s.ra, s.de, kSite.lon, kSite.lat)) << k;
 }
 
 }  // namespace

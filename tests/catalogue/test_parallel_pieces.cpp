@@ -3,33 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/night_window.h"
+#include "catalogue/night_window.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ephemeris.h"
-#include "common/parallel.h"
+#include "catalogue/star_night.h"
 #include "common/error.h"
-#include "tests/catalogue/star_results.h"
 
 namespace kelvarix {
 namespace {
-
-TEST(ParallelPieces, TheFirstFailingPieceIsReported) {
-    std::vector<int> done(100, 0);
-    try {
-        forEachPiece(done.size(), [&](std::size_t piece) {
-            if (piece == 70 || piece == 30 || piece == 31) throw std::runtime_error(std::to_string(piece));
-            done[piece] = 1;
-        });
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "30");
-    }
-    for (std::size_t piece = 0; piece < 30; ++piece) EXPECT_EQ(done[piece], 1) << piece;
-}
 
 // A catalogue of `stars` data lines with every kind of line between them:
 // headings (some empty), comments, blank lines, all three line ends, names
@@ -122,33 +106,18 @@ std::vector<Star> manyStars(int count) {
     return stars;
 }
 
-TEST(NightInPieces, ManyStarsGiveTheResultsOfOneLoop) {
-    const Observatory obs{49.0, 20.0, 0.0};
-    const NightWindow night = workedNight();
-    std::vector<Star> parallel = manyStars(20000);
-    calculateStars(parallel, night, obs, StarParts::all);
-    std::vector<Star> plain = manyStars(20000);
-    const NightSky sky = makeNightSky(night, obs);
-    for (Star& star : plain) computeStarNight(star, sky, StarParts::all);
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        SCOPED_TRACE(i);
-        expectSameNightResults(parallel[i], plain[i]);
-    }
-}
-
-TEST(NightInPieces, MinimaBetweenAreTheStarsOwnMinimaInsideTheBounds) {
+// Many ranges of stars on all cores give the minima of a plain loop over
+// the stars, in catalogue order.
+TEST(NightInPieces, MinimaBetweenAreEachStarsOwnMinimaInsideTheBounds) {
     const Observatory obs{49.0, 20.0, 0.0};
     const NightWindow night = workedNight();
     const std::vector<Star> stars = manyStars(20000);
-    std::vector<Star> computed = stars;
-    calculateStars(computed, night, obs, StarParts::minima);
+    const NightSky sky = makeNightSky(night, obs);
     const double after = night.jd_night - 0.2, before = night.jd_night + 0.3;
     std::vector<NightMinimum> expected;
-    for (std::size_t i = 0; i < computed.size(); ++i) {
-        const StarMinima& m = computed[i].min;
-        for (std::size_t j = 0; j < m.size(); ++j)
-            if (m.jd[j] > after && m.jd[j] < before) expected.push_back({i, m.jd[j], m.alt[j], m.kind[j]});
-    }
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        for (const Minimum& m : computeStarNight(stars[i], sky).minima)
+            if (m.jd > after && m.jd < before) expected.push_back({i, m.jd, m.alt, m.kind});
     const std::vector<NightMinimum> got = minimaBetween(stars, night, obs, after, before);
     ASSERT_EQ(got.size(), expected.size());
     ASSERT_GT(got.size(), 4000u);  // bounds that keep a good share
@@ -172,7 +141,7 @@ TEST(NightInPieces, TheFirstStarWithPeriodZeroIsReported) {
     stars[9000].p = 0;
     stars[9001].p = 0;
     try {
-        calculateNight(stars, night, obs, StarParts::minima);
+        checkMinima(stars, night.jd_night);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "star \"S9000\": period is 0");

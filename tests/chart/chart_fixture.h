@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/ephemeris.h"
-#include "catalogue/night.h"
+#include "catalogue/night_window.h"
 #include "catalogue/star.h"
 
 namespace kelvarix::testing {

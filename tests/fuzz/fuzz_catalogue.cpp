@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/night_window.h"
+#include "catalogue/night_window.h"
 #include "catalogue/catalogue_reader.h"
+#include "catalogue/star_night.h"
 #include "common/error.h"
 #include "tests/fuzz/message_check.h"
 
@@ -53,10 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const kelvarix::NightWindow night = kelvarix::makeNightWindow(2459002.0, site.lon, 12);
     try {
         std::vector<Star> stars = kelvarix::readCatalogue(text, "katalog.dat");
-        for (Star& star : stars) {
-            star.AltAz(night.jd, site);
-            star.Minima(night.jd_night, site);
-        }
+        static const kelvarix::NightSky sky = kelvarix::makeNightSky(night, site);
+        for (const Star& star : stars) kelvarix::computeStarNight(star, sky);
     } catch (const kelvarix::Error& e) {
         expectOneShortLine(e.what());
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -160,7 +162,7 @@ TEST(PrintNightInfo, PrintsTheBlockWithoutReadingInput) {
     EXPECT_EQ(out.str(), nightInfoBlock(workedNight()));
 }
 
-TEST(PrintNightInfo, AbsentSunTimesPrintAsNan) {
+TEST(PrintNightInfo, SunTimesThatAreNotNumbersPrintAsNan) {
     NightWindow night;
     night.jd0 = 2459002.0;
     night.jd_night0 = 2459002.5;
@@ -170,7 +172,9 @@ TEST(PrintNightInfo, AbsentSunTimesPrintAsNan) {
     std::istringstream in;
     std::ostringstream out;
     Console console(in, out);
-    printNightInfo(console, Observatory{70, 20, 0}, night, SunRecord{}, moon);
+    SunRecord sun;
+    sun.rise = sun.set = std::numeric_limits<double>::quiet_NaN();
+    printNightInfo(console, Observatory{70, 20, 0}, night, sun, moon);
     EXPECT_NE(out.str().find("* Rise = nan h   nan m"), std::string::npos);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,44 +14,48 @@ namespace {
 
 const double kNight0 = 2458855.5;  // 0 h UT of 7 January 2020
 
-// A star with the given minima (JD, altitude, kind) already predicted.
-Star starWithMinima(const std::string& name, std::vector<double> jd, std::vector<double> alt,
-                    std::vector<double> kind) {
-    Star star(name, 0, 0, 2458000, 1, 0, "", "");
-    star.min.jd = std::move(jd);
-    star.min.alt = std::move(alt);
-    star.min.kind = std::move(kind);
-    return star;
+// A catalogue of names, for the minima's star indices.
+std::vector<Star> starsNamed(std::initializer_list<const char*> names) {
+    std::vector<Star> stars;
+    for (const char* name : names) stars.emplace_back(name, 0, 0, 2458000, 1, 0, "", "");
+    return stars;
 }
 
-std::vector<std::string> names(const std::vector<NightListEntry>& entries) {
+std::vector<std::string> names(const std::vector<NightMinimum>& minima, const std::vector<Star>& stars) {
     std::vector<std::string> out;
-    for (const auto& e : entries) out.push_back(e.name);
+    for (const auto& m : minima) out.push_back(stars[m.star].name);
     return out;
 }
 
-TEST(MinimumTail, ClockTimeOfBothHalvesOfTheNight) {
+constexpr MinimumKind P = MinimumKind::primary;
+constexpr MinimumKind S = MinimumKind::secondary;
+
+TEST(RenderNightList, ClockTimeOfBothHalvesOfTheNight) {
     struct Case {
-        double jd, kind;
+        double jd;
+        MinimumKind kind;
         std::string tail;
     };
     const Case cases[] = {
-        {kNight0 - 1 + 20.75 / 24, 0, "       20 h 45.00 m       P\n"},
-        {kNight0 + (2 + 41.77 / 60) / 24, 1, "        2 h 41.77 m       S\n"},
-        {kNight0, 0, "        0 h  0.00 m       P\n"},
-        {kNight0 - 1 + 23.99999 / 24, 2, "       23 h 60.00 m       S\n"},
-        {kNight0 + 0.5, 0, "       12 h  0.00 m       P\n"},
+        {kNight0 - 1 + 20.75 / 24, P, "       20 h 45.00 m       P\n"},
+        {kNight0 + (2 + 41.77 / 60) / 24, S, "        2 h 41.77 m       S\n"},
+        {kNight0, P, "        0 h  0.00 m       P\n"},
+        {kNight0 - 1 + 23.99999 / 24, S, "       23 h 60.00 m       S\n"},
+        {kNight0 + 0.5, P, "       12 h  0.00 m       P\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(minimumTail(c.jd, kNight0, c.kind), c.tail) << c.jd;
+    const std::vector<Star> stars = starsNamed({"A"});
+    for (const Case& c : cases) {
+        const std::vector<NightMinimum> one = {{0, c.jd, 0, c.kind}};
+        const std::string line = renderNightList(one, stars, kNight0);
+        EXPECT_EQ(line.substr(line.size() - c.tail.size()), c.tail) << c.jd;
+    }
 }
 
-TEST(NightListReport, LineLayout) {
-    std::vector<NightListEntry> entries = {
-        {"RZ Cas", 2458855.36458, "       20 h 45.00 m       P\n"},
-        {"AB And", 2458855.61234, "        2 h 41.77 m       S\n"},
-        {"V1143 Cyg", 2458855.28125, "       18 h 45.00 m       P\n"},
-        {"δ Lib", 2458855.3, "       19 h 12.00 m       P\n"},
-        {"V1143 Cygni", 2458855.3, "       19 h 12.00 m       S\n"},
+TEST(RenderNightList, LineLayout) {
+    const std::vector<Star> stars = starsNamed({"RZ Cas", "AB And", "V1143 Cyg", "δ Lib", "V1143 Cygni"});
+    const std::vector<NightMinimum> minima = {
+        {0, 2458855.36458, 0, P}, {1, 2458855.61234, 0, S}, {2, 2458855.28125, 0, P},
+        {3, 2458855.3, 0, P},     {4, 2458855.3, 0, S},
     };
     const std::string expected =
         "RZ Cas           2458855.36458       20 h 45.00 m       P\n"
@@ -57,7 +63,7 @@ TEST(NightListReport, LineLayout) {
         "V1143 Cyg        2458855.28125       18 h 45.00 m       P\n"
         "δ Lib            2458855.30000       19 h 12.00 m       P\n"
         "V1143 Cygni       2458855.30000       19 h 12.00 m       S\n";
-    std::string report = nightListReport(entries);
+    std::string report = renderNightList(minima, stars, kNight0);
     EXPECT_EQ(report, expected);
     std::vector<std::string_view> lines = splitLines(report);
     ASSERT_EQ(lines.size(), 5u);
@@ -65,73 +71,95 @@ TEST(NightListReport, LineLayout) {
     EXPECT_EQ(charCount(lines[4]), 58u);
 }
 
-TEST(NightListReport, NoEntriesGiveAnEmptyReport) { EXPECT_EQ(nightListReport({}), ""); }
-
-TEST(SelectMinima, TimeBoundsAreStrictAndAltitudeIsInclusive) {
-    const double rise = 6.0, set = 18.0;  // bounds kNight0 + 0.25 and kNight0 - 0.25
-    std::vector<Star> stars = {
-        starWithMinima("A", {kNight0 - 0.25, kNight0 - 0.2, kNight0 + 0.2, kNight0 + 0.25},
-                       {50, 50, 50, 50}, {0, 1, 0, 1}),
-        starWithMinima("B", {kNight0 - 0.1, kNight0 + 0.1}, {20, 19.999}, {0, 0}),
-        starWithMinima("C", {}, {}, {}),
-    };
-    std::vector<NightListEntry> kept = selectMinima(stars, kNight0, rise, set, 20);
-    ASSERT_EQ(kept.size(), 3u);
-    EXPECT_EQ(kept[0].name, "A");
-    EXPECT_EQ(kept[0].jd, kNight0 - 0.2);
-    EXPECT_EQ(kept[0].tail, "       19 h 12.00 m       S\n");
-    EXPECT_EQ(kept[1].name, "A");
-    EXPECT_EQ(kept[1].jd, kNight0 + 0.2);
-    EXPECT_EQ(kept[2].name, "B");
-    EXPECT_EQ(kept[2].jd, kNight0 - 0.1);
+// Far more lines than one parallel task writes: the report equals the lines
+// rendered one at a time, in order.
+TEST(RenderNightList, ManyTasksGiveTheLinesOfOnePlainLoop) {
+    const std::vector<Star> stars = starsNamed({"RZ Cas", "δ Lib", "V1143 Cygni", "X"});
+    std::vector<NightMinimum> minima;
+    for (std::size_t i = 0; i < 70000; ++i)
+        minima.push_back({i % 4, kNight0 - 0.3 + static_cast<double>(i) * 1e-5, 0, i % 3 ? P : S});
+    std::string plain;
+    for (const NightMinimum& m : minima) plain += renderNightList(std::span(&m, 1), stars, kNight0);
+    EXPECT_EQ(renderNightList(minima, stars, kNight0), plain);
 }
 
-TEST(SelectMinima, SunTimesThatAreNotNumbersKeepNothing) {
-    std::vector<Star> stars = {starWithMinima("A", {kNight0}, {80}, {0})};
+TEST(RenderNightList, NoMinimaGiveAnEmptyReport) { EXPECT_EQ(renderNightList({}, {}, kNight0), ""); }
+
+// A star of period 0.125 d with a primary minimum at kNight0: its minima lie
+// every 0.0625 d, exactly, so two fall on the bounds of a night from 18 h to
+// 6 h UT at longitude 0.
+TEST(NightMinima, TimeBoundsAreStrictAndAltitudeIsInclusive) {
+    const Observatory obs{0, 0, 0};
+    const NightWindow night = makeNightWindow(kNight0 - 0.5, obs.lon, 12);
+    ASSERT_EQ(night.jd_night, kNight0);
+    SunRecord sun;
+    sun.rise = 6;
+    sun.set = 18;
+    const std::vector<Star> stars = {Star("A", 0, 0, kNight0, 0.125, 0, "", "")};
+    std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun);
+    ASSERT_EQ(minima.size(), 7u);
+    EXPECT_EQ(minima.front().jd, kNight0 - 0.1875);
+    EXPECT_EQ(minima.front().kind, S);  // epoch -1.5
+    EXPECT_EQ(minima[1].kind, P);
+    EXPECT_EQ(minima.back().jd, kNight0 + 0.1875);
+
+    const double lowest = minima[2].alt;
+    keepHighEnough(minima, lowest);
+    EXPECT_FALSE(minima.empty());
+    for (const NightMinimum& m : minima) EXPECT_GE(m.alt, lowest);
+    EXPECT_NE(std::find_if(minima.begin(), minima.end(), [&](auto& m) { return m.alt == lowest; }),
+              minima.end());
+}
+
+TEST(NightMinima, SunTimesThatAreNotNumbersKeepNothing) {
+    const Observatory obs{0, 0, 0};
+    const NightWindow night = makeNightWindow(kNight0 - 0.5, obs.lon, 12);
+    const std::vector<Star> stars = {Star("A", 0, 0, kNight0, 0.125, 0, "", "")};
     const double nan = std::nan("");
-    EXPECT_TRUE(selectMinima(stars, kNight0, nan, 18, 20).empty());
-    EXPECT_TRUE(selectMinima(stars, kNight0, 6, nan, 20).empty());
-    EXPECT_EQ(selectMinima(stars, kNight0, 6, 18, 20).size(), 1u);
+    for (auto [rise, set] : {std::pair{nan, 18.0}, std::pair{6.0, nan}}) {
+        SunRecord sun;
+        sun.rise = rise;
+        sun.set = set;
+        EXPECT_TRUE(nightMinima(stars, obs, night, sun).empty()) << rise << " " << set;
+    }
 }
 
-// The entries in selection order: names and times chosen so that each sort
-// moves them, with a star listed twice (same name, same JD) in two places.
-std::vector<NightListEntry> unsorted() {
-    return {
-        {"RZ Cas", 3.0, "first\n"},  {"AB And", 2.0, "\n"},      {"ab And", 1.0, "\n"},
-        {"RZ Cas", 3.0, "second\n"}, {"AB And", 1.0, "\n"},      {"δ Lib", 0.5, "\n"},
-        {"RZ", 3.0, "\n"},           {"V1143 Cygni", 2.0, "\n"},
-    };
+// Minima in catalogue order: names and times chosen so that each sort moves
+// them, with a star listed twice (same name, same JD) in two places.
+const std::vector<Star> kSortStars =
+    starsNamed({"RZ Cas", "AB And", "ab And", "RZ Cas", "AB And", "δ Lib", "RZ", "V1143 Cygni"});
+std::vector<NightMinimum> unsorted() {
+    return {{0, 3.0, 0, P}, {1, 2.0, 0, P}, {2, 1.0, 0, P}, {3, 3.0, 0, S},
+            {4, 1.0, 0, P}, {5, 0.5, 0, P}, {6, 3.0, 0, P}, {7, 2.0, 0, P}};
 }
 
-TEST(SortEntries, ByTimeThenName) {
-    std::vector<NightListEntry> entries = unsorted();
-    sortEntries(entries, "t");
-    EXPECT_EQ(names(entries), (std::vector<std::string>{"δ Lib", "AB And", "ab And", "AB And",
-                                                        "V1143 Cygni", "RZ", "RZ Cas", "RZ Cas"}));
-    EXPECT_EQ(entries[6].tail, "first\n");
-    EXPECT_EQ(entries[7].tail, "second\n");
+TEST(SortNightList, ByTimeThenName) {
+    std::vector<NightMinimum> minima = unsorted();
+    sortNightList(minima, kSortStars, "t");
+    EXPECT_EQ(names(minima, kSortStars), (std::vector<std::string>{"δ Lib", "AB And", "ab And", "AB And",
+                                                                   "V1143 Cygni", "RZ", "RZ Cas", "RZ Cas"}));
+    EXPECT_EQ(minima[6].star, 0u);  // stable: the first "RZ Cas" stays first
+    EXPECT_EQ(minima[7].star, 3u);
 }
 
-TEST(SortEntries, ByNameThenTimeWithCharacterCodes) {
-    std::vector<NightListEntry> entries = unsorted();
-    sortEntries(entries, "n");
+TEST(SortNightList, ByNameThenTimeWithCharacterCodes) {
+    std::vector<NightMinimum> minima = unsorted();
+    sortNightList(minima, kSortStars, "n");
     // Capitals before small letters, a name before a longer one that begins
     // with it, and non-ASCII after ASCII.
-    EXPECT_EQ(names(entries), (std::vector<std::string>{"AB And", "AB And", "RZ", "RZ Cas", "RZ Cas",
-                                                        "V1143 Cygni", "ab And", "δ Lib"}));
-    EXPECT_EQ(entries[0].jd, 1.0);
-    EXPECT_EQ(entries[1].jd, 2.0);
-    EXPECT_EQ(entries[3].tail, "first\n");
-    EXPECT_EQ(entries[4].tail, "second\n");
+    EXPECT_EQ(names(minima, kSortStars), (std::vector<std::string>{"AB And", "AB And", "RZ", "RZ Cas", "RZ Cas",
+                                                                   "V1143 Cygni", "ab And", "δ Lib"}));
+    EXPECT_EQ(minima[0].jd, 1.0);
+    EXPECT_EQ(minima[1].jd, 2.0);
+    EXPECT_EQ(minima[3].star, 0u);
+    EXPECT_EQ(minima[4].star, 3u);
 }
 
-TEST(SortEntries, AnyOtherAnswerKeepsTheCatalogueOrder) {
+TEST(SortNightList, AnyOtherAnswerKeepsTheCatalogueOrder) {
     for (std::string answer : {"c", "", " t", "t ", "T", "N", "name"}) {
-        std::vector<NightListEntry> entries = unsorted();
-        sortEntries(entries, answer);
-        EXPECT_EQ(names(entries), names(unsorted())) << '"' << answer << '"';
-        EXPECT_EQ(entries[0].tail, "first\n");
+        std::vector<NightMinimum> minima = unsorted();
+        sortNightList(minima, kSortStars, answer);
+        for (std::size_t i = 0; i < minima.size(); ++i) EXPECT_EQ(minima[i].star, i) << '"' << answer << '"';
     }
 }
 

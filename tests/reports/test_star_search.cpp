@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "common/error.h"
 #include "reports/star_search.h"
 
 namespace kelvarix {
@@ -20,16 +21,16 @@ TEST(SearchLine, Layout) {
     };
     const Case cases[] = {
         {{2458856.36458, {2020, 1, 7, 19, 18, 59}, {2020, 1, 7, 20, 44, 59}, {2020, 1, 7, 22, 11, 3},
-          false, {65, 62, 58}, {-45, -49, -52}},
+          MinimumKind::primary, {65, 62, 58}, {-45, -49, -52}},
          "2458856.36458       07.01.2020    19:18 - 20:44 - 22:11        P    65 - 62 - 58 deg"
          "        Sun: -45 - -49 - -52 deg\n"},
         {{2458859.35270, {2020, 1, 10, 19, 1, 0}, {2020, 1, 10, 20, 27, 0}, {2020, 1, 10, 21, 53, 0},
-          true, {25, 34, 41}, {-12, -23, -35}},
+          MinimumKind::secondary, {25, 34, 41}, {-12, -23, -35}},
          "2458859.35270       10.01.2020    19:01 - 20:27 - 21:53        S    25 - 34 - 41 deg"
          "        Sun: -12 - -23 - -35 deg\n"},
         // An eclipse across 0 h UT shows the date of its middle; altitudes
         // wider than their field widen the line; minus zero prints as 0.
-        {{2458855.5, {2020, 1, 6, 23, 50, 0}, {2020, 1, 7, 0, 10, 0}, {2020, 1, 7, 0, 30, 0}, false,
+        {{2458855.5, {2020, 1, 6, 23, 50, 0}, {2020, 1, 7, 0, 10, 0}, {2020, 1, 7, 0, 30, 0}, MinimumKind::primary,
           {-12, 5, -0.0}, {-100, -0.0, 7}},
          "2458855.50000       07.01.2020    23:50 - 00:10 - 00:30        P    -12 -  5 -  0 deg"
          "        Sun: -100 -   0 -   7 deg\n"},
@@ -67,17 +68,27 @@ TEST(StarSearchPath, SlashesOfTheNameBecomeUnderscores) {
 
 // A search whose Sun record is fixed (ra, de given) and whose calls are
 // counted.
+// The report and the refusal of one search, one of them empty.
+struct Outcome {
+    std::string report, refusal;
+};
+
 struct Search {
     Observatory obs{49.0, 20.0, 300};
     SearchLimits limits;
-    SunRecord sun{0.0, -90.0, {}, {}, {}};  // at the south celestial pole
+    Equatorial sun{0.0, -90.0};  // at the south celestial pole
     int sunCalls = 0;
 
-    StarSearchResult run(const Star& star, double jd0) {
-        return searchStar(star, obs, jd0, limits, [this](double) {
-            ++sunCalls;
-            return sun;
-        });
+    Outcome run(const Star& star, double jd0) {
+        try {
+            return {renderSearch(searchStar(star, obs, jd0, limits, [this](double) {
+                        ++sunCalls;
+                        return sun;
+                    })),
+                    ""};
+        } catch (const Error& refusal) {
+            return {"", refusal.what()};
+        }
     }
 };
 
@@ -109,7 +120,7 @@ TEST(SearchStar, RefusesSearchesThatCouldNotEnd) {
         Search search;
         search.limits.maxTime = c.maxTime;
         search.limits.minAlt = c.minAlt;
-        StarSearchResult result = search.run(polarStar(c.p), kMidnight + 0.3);
+        Outcome result = search.run(polarStar(c.p), kMidnight + 0.3);
         EXPECT_EQ(result.refusal, "Star \"Pol Zor\" cannot be searched: " + c.reason);
         EXPECT_EQ(result.report, "");
         EXPECT_EQ(search.sunCalls, 0);
@@ -120,7 +131,7 @@ TEST(SearchStar, NoObservationWantedExaminesNothing) {
     for (long long n : {0LL, -3LL}) {
         Search search;
         search.limits.n = n;
-        StarSearchResult result = search.run(polarStar(), kMidnight);
+        Outcome result = search.run(polarStar(), kMidnight);
         EXPECT_EQ(result.report, "Nothing found!");
         EXPECT_EQ(result.refusal, "");
         EXPECT_EQ(search.sunCalls, 0);
@@ -138,7 +149,7 @@ TEST(SearchStar, TheIntervalBoundsTheCandidatesExamined) {
         Search search;
         search.limits.maxTime = c.maxTime;
         search.limits.minAlt = 80;  // nothing is accepted
-        StarSearchResult result = search.run(polarStar(), kMidnight);
+        Outcome result = search.run(polarStar(), kMidnight);
         EXPECT_EQ(result.report, "Nothing found!");
         EXPECT_EQ(search.sunCalls, c.candidates) << c.maxTime;
     }
@@ -149,7 +160,7 @@ TEST(SearchStar, AcceptedMinimaInTimeOrderFromTheNearest) {
     search.limits.n = 3;
     // jd0 a little over a quarter period before the minimum at kMidnight
     // + 1: the nearest is the secondary half a day earlier.
-    StarSearchResult result = search.run(polarStar(), kMidnight + 0.7);
+    Outcome result = search.run(polarStar(), kMidnight + 0.7);
     EXPECT_EQ(result.refusal, "");
     EXPECT_EQ(result.report,
               "2458856.00000       07.01.2020    09:00 - 12:00 - 15:00        S    49 - 49 - 49 deg"
@@ -180,7 +191,7 @@ TEST(SearchStar, StarAltitudeIsRoundedAndSunAltitudeIsNot) {
         search.limits.minAlt = c.minAlt;
         search.limits.maxSun = c.maxSun;
         search.limits.maxTime = 0;
-        StarSearchResult result = search.run(polarStar(), kMidnight);
+        Outcome result = search.run(polarStar(), kMidnight);
         EXPECT_EQ(result.report != "Nothing found!", c.accepted) << c.lat << " " << result.report;
     }
 }
@@ -188,7 +199,7 @@ TEST(SearchStar, StarAltitudeIsRoundedAndSunAltitudeIsNot) {
 TEST(SearchStar, ZeroDurationGivesOneInstantThreeTimes) {
     Search search;
     search.limits.n = 1;
-    StarSearchResult result = search.run(polarStar(1.0, 0.0), kMidnight);
+    Outcome result = search.run(polarStar(1.0, 0.0), kMidnight);
     EXPECT_EQ(result.report,
               "2458855.50000       07.01.2020    00:00 - 00:00 - 00:00        P    49 - 49 - 49 deg"
               "        Sun: -49 - -49 - -49 deg\n");
@@ -198,7 +209,7 @@ TEST(SearchStar, ASearchThatWouldRunForHoursIsStopped) {
     Search search;
     Star hidden("Low Zor", 0.0, -90.0, kMidnight, 1e-4, 0.1, "", "");  // never rises at 49 N
     search.limits.maxTime = 1000;  // twenty million candidates
-    StarSearchResult result = search.run(hidden, kMidnight);
+    Outcome result = search.run(hidden, kMidnight);
     EXPECT_EQ(result.refusal,
               "Star \"Low Zor\" cannot be searched: the search examined 10000000 minima without "
               "finishing; shorten the search interval");
@@ -210,7 +221,7 @@ TEST(SearchStar, AnEclipseBeyondTheCalendarIsRefused) {
     search.limits.n = 3;
     const double lastNoon = 5373484.0;  // 31 December 9999, 12 h UT
     Star star("Late Zor", 0.0, 90.0, lastNoon, 1.0, 0.25, "", "");
-    StarSearchResult result = search.run(star, lastNoon);
+    Outcome result = search.run(star, lastNoon);
     EXPECT_EQ(result.refusal,
               "Star \"Late Zor\" cannot be searched: its eclipse at JD 5373484.5 falls outside "
               "the years 1 to 9999");
@@ -220,7 +231,7 @@ TEST(SearchStar, AHugeIntervalIsFineWhenTheWantedMinimaAreFound) {
     Search search;
     search.limits.maxTime = 1e300;
     search.limits.n = 20;
-    StarSearchResult result = search.run(polarStar(1e-4), kMidnight);
+    Outcome result = search.run(polarStar(1e-4), kMidnight);
     EXPECT_EQ(result.refusal, "");
     EXPECT_EQ(search.sunCalls, 20);
 }

@@ -1,4 +1,4 @@
-#include "app/night_window.h"
+#include "catalogue/night_window.h"
 
 #include <cmath>
 

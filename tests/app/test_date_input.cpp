@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "app/date_input.h"
+#include "common/error.h"
+
+namespace kelvarix {
+namespace {
+
+TEST(TypedDate, ReadsDayMonthYear) {
+    struct Case { const char* text; int y, m, d; };
+    const Case cases[] = {{"31.12.2019", 2019, 12, 31}, {"05.03.2019", 2019, 3, 5},
+                          {" 5 . 3 .2019 ", 2019, 3, 5}, {"+5.+3.2019", 2019, 3, 5},
+                          {"29.2.2020", 2020, 2, 29},   {"1.1.1", 1, 1, 1}, {"31.12.9999", 9999, 12, 31}};
+    for (const auto& c : cases) {
+        DateTime d = parseTypedDate(c.text);
+        EXPECT_EQ(d, (DateTime{c.y, c.m, c.d, 12, 0, 0})) << c.text;
+    }
+}
+
+TEST(TypedDate, RefusesWhatIsNoDate) {
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"29.2.2019", "does not exist"},
+        {"29.2.1500", "does not exist"},  // Gregorian rules also before 1582
+        {"5.3", "is not of the form d.m.y"},
+        {"", "is not of the form d.m.y"},
+        {"1.2.3.2020", "the month \"2.3\""},
+        {"a.3.2019", "the day \"a\""},
+        {"5.3.", "the year \"\""},
+        {"5.3.2019.5", "the month \"3.2019\""},
+        {"1.1.0", "year outside 1 to 9999"},
+        {"1.1.10000", "year outside 1 to 9999"},
+        {"0.1.2020", "does not exist"},
+        {"1.13.2020", "does not exist"},
+        {"1.5.-2020", "year outside"},
+        {"1.5.99999999999999999999", "the year"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseTypedDate(c.text);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvarix
