@@ -21,6 +21,13 @@ cache="$cache_dir/bookworm-minbase.tar"
 
 say() { echo "check-fresh: $*"; }
 
+# Runs a command in the background and waits for it, so that a signal to
+# this script is handled at once instead of after the command.
+waited() {
+  "$@" &
+  wait $!
+}
+
 if [ "$(id -u)" -ne 0 ]; then
   say "must run as root (debootstrap, chroot, mount)" >&2
   exit 1
@@ -60,6 +67,18 @@ chroot_dir="$work/root"
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
+  # Processes still running inside the root (an interrupted test run) hold
+  # its mounts busy.
+  local pids p
+  for _ in 1 2 3; do
+    pids=""
+    for p in /proc/[0-9]*; do
+      case "$(readlink "$p/root" 2>/dev/null)" in "$chroot_dir"|"$chroot_dir"/*) pids+=" ${p#/proc/}" ;; esac
+    done
+    [ -z "$pids" ] && break
+    kill -KILL $pids 2>/dev/null
+    sleep 1
+  done
   local mounts
   mounts="$(findmnt -rn -o TARGET | grep -F "$work/" | sort -r)"
   for m in $mounts; do umount "$m" 2>/dev/null || umount -l "$m"; done
@@ -78,11 +97,11 @@ trap 'exit 129' HUP
 mkdir -p "$chroot_dir"
 if [ -s "$cache" ]; then
   say "minimal Debian 12 root from $cache"
-  tar -xpf "$cache" -C "$chroot_dir" || exit 1
+  waited tar -xpf "$cache" -C "$chroot_dir" || exit 1
 else
   say "making a minimal Debian 12 root from $mirror (debootstrap --variant=minbase)"
   start=$SECONDS
-  if ! debootstrap --variant=minbase bookworm "$chroot_dir" "$mirror" > "$work/debootstrap.log" 2>&1; then
+  if ! waited debootstrap --variant=minbase bookworm "$chroot_dir" "$mirror" > "$work/debootstrap.log" 2>&1; then
     tail -n 20 "$work/debootstrap.log" >&2
     say "debootstrap failed" >&2
     exit 1
@@ -111,7 +130,7 @@ in_root() {
 
 failed=0
 start=$SECONDS
-in_root 'bash scripts/test.sh' < /dev/null > "$work/test.log" 2>&1
+waited in_root 'bash scripts/test.sh' < /dev/null > "$work/test.log" 2>&1
 test_status=$?
 test_time=$((SECONDS - start))
 if [ "$test_status" -ne 0 ]; then
@@ -122,7 +141,8 @@ say "bash scripts/test.sh: exit $test_status in $test_time s"
 
 # Menu entry 4 for 1 June 2020, Enter at the pause, then entry 5.
 start=$SECONDS
-printf '4\nn\ny\n1.6.2020\n\n5\n' | in_root 'bash scripts/run.sh' > "$work/run.log" 2>&1
+printf '4\nn\ny\n1.6.2020\n\n5\n' > "$work/answers"
+waited in_root 'bash scripts/run.sh' < "$work/answers" > "$work/run.log" 2>&1
 run_status=$?
 run_time=$((SECONDS - start))
 if [ "$run_status" -ne 0 ] || ! grep -q 'Length of night' "$work/run.log"; then
