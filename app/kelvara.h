@@ -43,18 +43,18 @@ public:
     void Obs();
     void PrintInfo(bool menu = true);
 
+private:
+    void runAction(int volba);
+
     Observatory obs{};
-    double night = 0;
-    bool dark = false;
-    std::string cat;
-    std::vector<Star> stars;
+    double night = 0;         // length of the night window, hours
+    bool dark = false;        // dark colour scheme of the chart
+    std::string cat;          // catalogue path
+    std::vector<Star> stars;  // in file order, read once
 
     NightWindow win;  // jd0, jd_night0, jd_night, jd, jd_sun, sid0
     std::optional<SunRecord> sun;
     std::optional<MoonRecord> moon;
-
-private:
-    void runAction(int volba);
 
     Console& console_;
     const Clock& clock_;

@@ -1,6 +1,7 @@
 // kelvarix: an observing planner for eclipsing binary stars.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "kelvarix: out of memory" << std::endl;
+        return 1;
+    } catch (const std::exception& e) {
+        // A fault of the program itself; still one line and status 1, never
+        // the C++ run time's abort.
+        std::cout.flush();
+        std::cerr << "kelvarix: internal error: " << e.what() << std::endl;
         return 1;
     }
 }

@@ -20,21 +20,6 @@ struct Fields {
     std::size_t count = 0;
 };
 
-std::string_view skipSpace(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    return s;
-}
-
-// Splits off the first word of s (which starts with a non-space); s keeps
-// what follows the run of white space behind it.
-std::string_view takeWord(std::string_view& s) {
-    std::size_t end = 0;
-    while (end < s.size() && !isSpace(s[end])) ++end;
-    std::string_view word = s.substr(0, end);
-    s = skipSpace(s.substr(end));
-    return word;
-}
-
 Fields splitFields(std::string_view line) {
     Fields f;
     std::string_view rest = trim(line);
@@ -51,7 +36,7 @@ public:
         : fileName_(fileName), lineNumber_(lineNumber) {}
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw Error(fileName_ + " line " + std::to_string(lineNumber_) + ": " + what);
+        throw lineError(fileName_, lineNumber_, what);
     }
 
     double number(std::string_view field, const char* what) const {
@@ -110,17 +95,6 @@ Star readStar(std::string_view line, const std::string& heading, const LineReade
         info = std::string(f.at[6]);
     }
     return Star(std::move(name), ra, de, t0, p, dur, std::move(info), heading);
-}
-
-// One line of the text, ended by LF, CR LF or CR: returns the line and moves
-// `start` behind its end.
-std::string_view nextLine(std::string_view text, std::size_t& start) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    return line;
 }
 
 enum class LineKind { blank, comment, heading, star };
@@ -222,9 +196,8 @@ std::vector<Star> readCatalogue(std::string_view text, const std::string& fileNa
     std::string_view heading;
     for (Piece& piece : pieces) {
         if (piece.badByte != piece.text.size())
-            throw Error(fileName + " line " +
-                        std::to_string(lines + lineNumberAt(piece.text, piece.badByte)) +
-                        ": cannot be decoded as UTF-8 text");
+            throw lineError(fileName, lines + lineNumberAt(piece.text, piece.badByte),
+                            "cannot be decoded as UTF-8 text");
         piece.firstLine = lines;
         piece.firstStar = stars;
         piece.heading = heading;

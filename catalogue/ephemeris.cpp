@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "astro/calendar.h"
 #include "astro/horizon.h"
@@ -30,7 +31,7 @@ double lastMeanNewMoon(double jd0, double jd_night0) {
     // The night lies a month or two before the estimate; a midnight far
     // from jd0 could only come from a broken night window and must not spin.
     if (std::isinf(jd_night0) || n - jd_night0 > 1000 * kSynodicMonth)
-        throw Error("internal: the night's midnight lies far from its date");
+        throw std::logic_error("the night's midnight lies far from its date");
     while (jd_night0 < n) n -= kSynodicMonth;
     return n;
 }

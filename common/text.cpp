@@ -12,18 +12,33 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+std::string_view nextLine(std::string_view text, std::size_t& start) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    return line;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    for (std::size_t start = 0; start < text.size();) lines.push_back(nextLine(text, start));
     return lines;
+}
+
+std::string_view takeWord(std::string_view& s) {
+    std::size_t end = 0;
+    while (end < s.size() && !isSpace(s[end])) ++end;
+    std::string_view word = s.substr(0, end);
+    s.remove_prefix(end);
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    return word;
+}
+
+std::string_view firstWord(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    return takeWord(s);
 }
 
 namespace {
@@ -100,13 +115,28 @@ std::string quoted(std::string_view text, std::size_t maxChars) {
     return out + "\"";
 }
 
-bool isValidUtf8(std::string_view s) { return firstInvalidUtf8(s) == s.size(); }
+namespace {
+
+// A byte that begins a character, not one that continues it.
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+}  // namespace
 
 std::size_t charCount(std::string_view s) {
     std::size_t count = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    for (char c : s) count += startsCharacter(c);
     return count;
+}
+
+std::string_view firstChars(std::string_view s, std::size_t count) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (startsCharacter(s[i])) {
+            if (chars == count) return s.substr(0, i);
+            ++chars;
+        }
+    }
+    return s;
 }
 
 std::string padRight(std::string_view s, std::size_t width) {

@@ -10,14 +10,28 @@ namespace kelvarix {
 bool isSpace(char c);
 std::string_view trim(std::string_view s);
 
-// Splits a whole file into lines; a line ends with LF, CR LF or CR.
+// The line of text that starts at byte `start`, without its end (LF, CR LF
+// or CR); moves `start` behind the end. Call while start < text.size().
+std::string_view nextLine(std::string_view text, std::size_t& start);
+
+// Splits a whole file into lines, ends as for nextLine.
 std::vector<std::string_view> splitLines(std::string_view text);
 
-// True when s is well-formed UTF-8 (no overlong forms, no surrogates).
-bool isValidUtf8(std::string_view s);
+// 1-based number of the line (ends as for nextLine) holding byte `offset`.
+std::size_t lineNumberAt(std::string_view text, std::size_t offset);
+
+// The first word of s (which must not start with white space); s keeps what
+// follows the run of white space behind the word.
+std::string_view takeWord(std::string_view& s);
+
+// The first word of s after any leading white space; empty when s is blank.
+std::string_view firstWord(std::string_view s);
 
 // Number of characters (code points) in valid UTF-8 text.
 std::size_t charCount(std::string_view s);
+
+// The first `count` characters (not bytes) of valid UTF-8 text.
+std::string_view firstChars(std::string_view s, std::size_t count);
 
 // s left-aligned in a field of `width` characters; longer text stays whole.
 std::string padRight(std::string_view s, std::size_t width);
@@ -29,8 +43,5 @@ std::size_t firstInvalidUtf8(std::string_view s);
 // control characters and bytes that are not UTF-8 shown as \xNN, and cut
 // where it would show more than maxChars characters.
 std::string quoted(std::string_view text, std::size_t maxChars = 80);
-
-// 1-based number of the line (ends as for splitLines) holding byte `offset`.
-std::size_t lineNumberAt(std::string_view text, std::size_t offset);
 
 }  // namespace kelvarix

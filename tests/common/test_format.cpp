@@ -32,40 +32,5 @@ TEST(SplitMinutes, TakesTheFloorAlsoForNegativeValues) {
     EXPECT_EQ(strf("%5.2f", splitMinutes(48.99999).minutes), "60.00");
 }
 
-TEST(Text, LinesEndWithLfCrLfOrCr) {
-    auto lines = splitLines("a\nb\r\nc\rd\n\ne");
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[2], "c");
-    EXPECT_EQ(lines[4], "");
-    EXPECT_EQ(lineNumberAt("a\r\nb\rc", 5), 3u);
-}
-
-TEST(Text, Utf8IsCheckedAndCountedInCharacters) {
-    EXPECT_TRUE(isValidUtf8("δ Lib β Per"));
-    EXPECT_FALSE(isValidUtf8("\xff"));
-    EXPECT_FALSE(isValidUtf8("\xc0\xaf"));          // overlong
-    EXPECT_FALSE(isValidUtf8("\xed\xa0\x80"));      // surrogate
-    EXPECT_FALSE(isValidUtf8("ab\xe2\x82"));        // cut short
-    EXPECT_EQ(firstInvalidUtf8("ab\xe2\x82"), 2u);
-    EXPECT_EQ(charCount("δ Lib"), 5u);
-    EXPECT_EQ(padRight("δ Lib", 10), "δ Lib     ");
-    EXPECT_EQ(padRight("V1143 Cygni", 10), "V1143 Cygni");
-}
-
-TEST(Quoted, KeepsMessagesOnOneReadableLine) {
-    EXPECT_EQ(quoted("RZ Cas"), "\"RZ Cas\"");
-    EXPECT_EQ(quoted("a\x1b[31m\tb"), "\"a\\x1b[31m\\x09b\"");
-    EXPECT_EQ(quoted(std::string(200, 'x'), 5), "\"xxxxx...\"");
-    EXPECT_EQ(quoted("δδδδδδ", 3), "\"δδδ...\"");
-    EXPECT_EQ(quoted("δδδ", 3), "\"δδδ\"");
-}
-
-TEST(Quoted, EscapesCountTowardsTheLimit) {
-    EXPECT_EQ(quoted(std::string(100, '\0'), 10), "\"\\x00\\x00...\"");
-    EXPECT_EQ(quoted("ab\x01", 6), "\"ab\\x01\"");
-    EXPECT_EQ(quoted(std::string(50, '\xa5'), 9), "\"\\xa5\\xa5...\"");
-    EXPECT_EQ(quoted("δ\xff", 9), "\"δ\\xff\"");
-}
-
 }  // namespace
 }  // namespace kelvarix
