@@ -43,7 +43,7 @@ DateTime jd2date(double jd) {
     double year = month > 2 ? c - 4716 : c - 4715;
     // Also false for NaN, so nothing undefined reaches the casts below.
     if (!(year >= 1 && year <= 9999))
-        throw Error(strf("Julian Date %.6g lies outside the years 1 to 9999", jd));
+        throw Error(fmt::format("Julian Date {:.6g} lies outside the years 1 to 9999", Num{jd}));
 
     // Times of day are truncated, never rounded.
     double hour = std::trunc(f * 24);

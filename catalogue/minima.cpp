@@ -26,7 +26,7 @@ constexpr double kMaxTrackPoints = 100000;
 }  // namespace
 
 WindowMinima minimaTimes(const Star& star, double jd) {
-    if (star.p == 0) throw Error(strf("star %s: period is 0", quoted(star.name)));
+    if (star.p == 0) throw Error(fmt::format("star {}: period is 0", quoted(star.name)));
 
     // Nearest whole epoch, halves to even; NaN or infinite values simply
     // leave no candidate inside the window.
@@ -68,7 +68,8 @@ EclipseSampling eclipseSampling(const Star& star) {
     double count = std::ceil(star.dur / s.step);
     if (!(count > 0)) return s;
     if (count > kMaxTrackPoints)
-        throw Error(strf("star %s: eclipse duration %g is too long", quoted(star.name), star.dur));
+        throw Error(fmt::format("star {}: eclipse duration {:g} is too long", quoted(star.name),
+                                Num{star.dur}));
     s.count = static_cast<std::size_t>(count);
     return s;
 }

@@ -1,79 +1,46 @@
 #include "common/format.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <climits>
+#include <iterator>
 
-#include "common/text.h"
+namespace kelvarix {
 
-namespace kelvarix::detail {
-namespace {
+long long wholeForPrinting(double value) {
+    // -2^63 <= value < 2^63 converts exactly after truncation; anything
+    // else gets x86-64's "integer indefinite", defined here rather than left
+    // to an undefined cast.
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (value >= -kLimit && value < kLimit) return static_cast<long long>(value);
+    return LLONG_MIN;
+}
 
-std::string sprintfField(const std::string& field, auto value) {
-    int size = std::snprintf(nullptr, 0, field.c_str(), value);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    std::snprintf(out.data(), out.size() + 1, field.c_str(), value);
+void appendFixed(std::string& out, double value, int width, int precision) {
+    if (!std::isfinite(value)) {
+        writeNonFinite(std::back_inserter(out), value, static_cast<std::size_t>(width));
+        return;
+    }
+    // std::to_chars prints printf's digits, and faster than fmt does for a
+    // fixed precision.
+    char digits[400];  // the widest double with five decimals takes 315
+    char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - length, ' ');
+    out.append(digits, length);
+}
+
+void appendHoursAndMinutes(std::string& out, double hours) {
+    const WholeAndMinutes parts = splitMinutes(hours);
+    appendFixed(out, parts.whole, 2, 0);
+    out += " h ";
+    appendFixed(out, parts.minutes, 5, 2);
+    out += " m";
+}
+
+std::string hoursAndMinutes(double hours) {
+    std::string out;
+    appendHoursAndMinutes(out, hours);
     return out;
 }
 
-// Width and alignment of a field, for the "nan" case.
-std::string alignInField(const std::string& field, std::string_view text) {
-    bool left = false;
-    std::size_t i = 1;
-    while (i < field.size() && std::string_view("-+ #0").find(field[i]) != std::string_view::npos) {
-        if (field[i] == '-') left = true;
-        ++i;
-    }
-    std::size_t width = std::strtoul(field.c_str() + i, nullptr, 10);
-    std::string out(text);
-    std::size_t chars = charCount(text);
-    if (chars < width) {
-        std::string pad(width - chars, ' ');
-        out = left ? out + pad : pad + out;
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string nextField(std::string_view fmt, std::size_t& pos, std::string& out) {
-    while (pos < fmt.size()) {
-        char c = fmt[pos];
-        if (c != '%') { out += c; ++pos; continue; }
-        if (pos + 1 < fmt.size() && fmt[pos + 1] == '%') { out += '%'; pos += 2; continue; }
-        std::size_t end = pos + 1;
-        while (end < fmt.size() && std::string_view("diufFeEgGsxXc").find(fmt[end]) == std::string_view::npos)
-            ++end;
-        if (end == fmt.size()) throw Error("internal: unfinished format field");
-        std::string field(fmt.substr(pos, end - pos + 1));
-        pos = end + 1;
-        return field;
-    }
-    return {};
-}
-
-std::string formatOne(const std::string& field, double value) {
-    char conv = field.back();
-    if (conv == 'd' || conv == 'i') {
-        if (std::isnan(value)) return alignInField(field, "nan");
-        return formatOne(field, static_cast<long long>(value));
-    }
-    if (conv == 's') throw Error("internal: number given for a text field");
-    if (std::isnan(value)) return alignInField(field, "nan");
-    return sprintfField(field, value);
-}
-
-std::string formatOne(const std::string& field, long long value) {
-    char conv = field.back();
-    if (conv == 'd' || conv == 'i') {
-        std::string s = field.substr(0, field.size() - 1) + "lld";
-        return sprintfField(s, value);
-    }
-    if (conv == 's') throw Error("internal: number given for a text field");
-    return sprintfField(field, static_cast<double>(value));
-}
-
-std::string formatOne(const std::string& field, std::string_view value) {
-    if (field.back() != 's') throw Error("internal: text given for a number field");
-    return alignInField(field, value);  // widths of text fields count characters
-}
-
-}  // namespace kelvarix::detail
+}  // namespace kelvarix

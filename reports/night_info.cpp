@@ -1,39 +1,18 @@
 #include "reports/night_info.h"
 
-#include <cmath>
-#include <limits>
+#include <string_view>
 
 #include "common/format.h"
 #include "common/numeric.h"
-#include "common/text.h"
+#include "reports/report_output.h"
 
 namespace kelvarix {
 namespace {
 
-const std::string kFrame(46, '*');
-const std::string kBlankLine = "*" + std::string(44, ' ') + "*";
+const std::string kBlankLine = "*" + std::string(44, ' ') + "*\n";
 
-// A value line: the format text is padded to `width` before the values go
-// in, so a value wider than its field pushes the closing "*" to the right.
-template <typename... Values>
-std::string valueLine(std::string_view format, std::size_t width, const Values&... values) {
-    return strf(padRight(format, width), values...) + "*\n";
-}
-
-// ⌊x⌋ and its minutes; a whole part of -0 prints as +0.
-WholeAndMinutes split(double x) {
-    WholeAndMinutes parts = splitMinutes(x);
-    parts.whole += 0.0;
-    return parts;
-}
-
-std::string hoursLine(std::string_view format, double hours) {
-    WholeAndMinutes h = split(hours);
-    return valueLine(format, 48, h.whole, h.minutes);
-}
-
-std::string dateLine(std::string_view format, const DateTime& d) {
-    return valueLine(format, 46, d.day, d.month, d.year);
+std::string dateLine(std::string_view label, const DateTime& d) {
+    return fmt::format("* {} = {:2d}.{:2d}.{:4d}                 *\n", label, d.day, d.month, d.year);
 }
 
 }  // namespace
@@ -59,39 +38,46 @@ NightInfo collectNightInfo(const Observatory& obs, const NightWindow& night, con
 }
 
 std::string nightInfoBlock(const NightInfo& info) {
-    WholeAndMinutes lat = split(info.lat);
-    WholeAndMinutes lon = split(info.lon);
+    WholeAndMinutes lat = splitMinutes(info.lat);
+    WholeAndMinutes lon = splitMinutes(info.lon);
     // sid0 - lon is the Greenwich time, already in [0, 360); the local time
     // is brought there by whole turns.
-    WholeAndMinutes greenwich = split((info.sid0 - info.lon) / 15.0);
-    WholeAndMinutes local = split(rem(info.sid0, 360.0) / 15.0);
+    const double greenwich = (info.sid0 - info.lon) / 15.0;
+    const double local = rem(info.sid0, 360.0) / 15.0;
 
+    // Each value line ends in its own fixed run of spaces and "*": with the
+    // values filling their fields exactly the "*" stands in column 46, and a
+    // wider value ("nan" in a two-character field) pushes it to the right.
     std::string block;
-    block += kFrame + "\n";
-    block += valueLine("* Lat. =  %+7.3f deg. =  %+3.0f d %5.2f m", 47, info.lat, lat.whole, lat.minutes);
-    block += valueLine("* Lon. = %+8.3f deg. = %+4.0f d %5.2f m", 45, info.lon, lon.whole, lon.minutes);
-    block += kBlankLine + "\n";
+    block += kFrameLine + "\n";
+    block += fmt::format("* Lat. =  {:+7.3f} deg. =  {:+3.0f} d {:5.2f} m      *\n", Num{info.lat},
+                         Num{lat.whole}, Num{lat.minutes});
+    block += fmt::format("* Lon. = {:+8.3f} deg. = {:+4.0f} d {:5.2f} m      *\n", Num{info.lon},
+                         Num{lon.whole}, Num{lon.minutes});
+    block += kBlankLine;
     block += "*            Midnigth time (0 UT)            *\n";
-    block += valueLine("* Night %2d.%2d.%4d - %2d.%2d.%4d", 47, info.first.day, info.first.month,
-                       info.first.year, info.second.day, info.second.month, info.second.year);
-    block += valueLine("* JD = %9.1f", 41, info.jd_night0);
-    block += valueLine("* Greenwich Sidereal time = %2d h %5.2f m", 46, greenwich.whole, greenwich.minutes);
-    block += valueLine("* Local Sidereal time = %2d h %5.2f m", 46, local.whole, local.minutes);
-    block += kBlankLine + "\n";
+    block += fmt::format("* Night {:2d}.{:2d}.{:4d} - {:2d}.{:2d}.{:4d}              *\n", info.first.day,
+                         info.first.month, info.first.year, info.second.day, info.second.month,
+                         info.second.year);
+    block += fmt::format("* JD = {:9.1f}                             *\n", Num{info.jd_night0});
+    block += fmt::format("* Greenwich Sidereal time = {}     *\n", hoursAndMinutes(greenwich));
+    block += fmt::format("* Local Sidereal time = {}         *\n", hoursAndMinutes(local));
+    block += kBlankLine;
     block += "*                    Sun                     *\n";
-    block += hoursLine("* Rise = %2.0f h %5.2f m", info.sunRise);
-    block += hoursLine("* Set  = %2.0f h %5.2f m", info.sunSet);
-    block += hoursLine("* Length of night = %2.0f h %5.2f m", 24.0 - info.sunSet + info.sunRise);
-    block += kBlankLine + "\n";
+    block += fmt::format("* Rise = {}                        *\n", hoursAndMinutes(info.sunRise));
+    block += fmt::format("* Set  = {}                        *\n", hoursAndMinutes(info.sunSet));
+    block += fmt::format("* Length of night = {}             *\n",
+                         hoursAndMinutes(24.0 - info.sunSet + info.sunRise));
+    block += kBlankLine;
     block += "*                    Moon                    *\n";
-    block += hoursLine("* Rise = %2.0f h %5.2f m", info.moonRise);
-    block += hoursLine("* Set  = %2.0f h %5.2f m", info.moonSet);
-    block += valueLine("* Age  = %5.2f days", 45, info.moonAge);
-    block += kBlankLine + "\n";
-    block += dateLine("* Last New Moon = %2d.%2d.%4d", info.lastNew);
-    block += dateLine("* Next New Moon = %2d.%2d.%4d", info.nextNew);
-    block += dateLine("* Full Moon     = %2d.%2d.%4d", info.full);
-    block += kFrame + "\n\n";
+    block += fmt::format("* Rise = {}                        *\n", hoursAndMinutes(info.moonRise));
+    block += fmt::format("* Set  = {}                        *\n", hoursAndMinutes(info.moonSet));
+    block += fmt::format("* Age  = {:5.2f} days                          *\n", Num{info.moonAge});
+    block += kBlankLine;
+    block += dateLine("Last New Moon", info.lastNew);
+    block += dateLine("Next New Moon", info.nextNew);
+    block += dateLine("Full Moon    ", info.full);
+    block += kFrameLine + "\n\n";
     return block;
 }
 

@@ -1,9 +1,6 @@
 #include "reports/night_list.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 
 #include "common/parallel.h"
 #include "common/format.h"
@@ -17,41 +14,18 @@ namespace {
 // A night of a big catalogue keeps hundreds of thousands of minima, so the
 // lines are built without a temporary string per field.
 
-// Appends value as printf's "%<width>.<precision>f" would print it.
-// std::to_chars gives exactly printf's digits; a value that is not finite
-// goes through strf for its unsigned "nan".
-void appendFixed(std::string& out, double value, int width, int precision) {
-    if (!std::isfinite(value)) {
-        std::string field = "%";
-        if (width > 0) field += std::to_string(width);
-        field += '.';
-        field += std::to_string(precision);
-        field += 'f';
-        out += strf(field, value);
-        return;
-    }
-    char digits[400];  // the widest double with five decimals takes 315
-    char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision).ptr;
-    const auto length = static_cast<std::size_t>(end - digits);
-    if (length < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - length, ' ');
-    out.append(digits, length);
-}
-
-// "       %2.0f h %5.2f m       " with the clock time, then "P\n" or "S\n".
+// "       {:2.0f} h {:5.2f} m       " with the clock time, then "P\n" or "S\n".
 void appendTail(std::string& out, double jd, double jd_night0, MinimumKind kind) {
     // A minimum after 0 h UT is moved back a day so that the clock time
     // comes out in [0, 24) for both halves of the night.
     double t = jd >= jd_night0 ? jd - 1.0 : jd;
-    WholeAndMinutes clock = splitMinutes((t - jd_night0) * 24.0 + 24.0);
     out += "       ";
-    appendFixed(out, clock.whole, 2, 0);
-    out += " h ";
-    appendFixed(out, clock.minutes, 5, 2);
-    out += " m       ";
+    appendHoursAndMinutes(out, (t - jd_night0) * 24.0 + 24.0);
+    out += "       ";
     out += kind == MinimumKind::primary ? "P\n" : "S\n";
 }
 
-// The name padded to 10 characters, then "       %.5f" with the JD.
+// The name padded to 10 characters, then "       {:.5f}" with the JD.
 void appendNameAndJd(std::string& out, const std::string& name, double jd) {
     out += name;
     std::size_t chars = charCount(name);
@@ -128,9 +102,8 @@ std::string renderNightList(std::span<const NightMinimum> minima, std::span<cons
 
 std::string nightListPath(const DateTime& first, const DateTime& second, const std::string& order) {
     std::string suffix = order == "t" ? "_time" : order == "n" ? "_name" : "_catalog";
-    return std::string(kReportDirectory) + "/" +
-           strf("obs_%d_%02d_%02d-%02d", first.year, first.month, first.day, second.day) + suffix +
-           ".lst";
+    return fmt::format("{}/obs_{}_{:02d}_{:02d}-{:02d}{}.lst", kReportDirectory, first.year, first.month,
+                       first.day, second.day, suffix);
 }
 
 void runNightList(Console& console, std::span<const Star> stars, const Observatory& obs,

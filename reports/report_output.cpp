@@ -3,14 +3,9 @@
 #include "common/files.h"
 
 namespace kelvarix {
-namespace {
-
-const std::string kFrame(46, '*');
-
-}  // namespace
 
 std::string framedReport(const std::string& report) {
-    return kFrame + "\n" + report + "\n" + kFrame + "\n\n";
+    return kFrameLine + "\n" + report + "\n" + kFrameLine + "\n\n";
 }
 
 void showReport(Console& console, const std::string& report) {

@@ -9,8 +9,12 @@ namespace kelvarix {
 
 inline constexpr const char* kReportDirectory = "output";
 
-// A line of 46 asterisks, the report and a line end, another line of 46
-// asterisks, an empty line, then the pause.
+// The line of 46 asterisks above and below a report on the screen and the
+// night information block, without its line end.
+inline const std::string kFrameLine(46, '*');
+
+// kFrameLine, the report and a line end, kFrameLine again, an empty line,
+// then the pause.
 void showReport(Console& console, const std::string& report);
 
 // Writes the report unchanged to `path` (inside output/, created when

@@ -15,7 +15,7 @@
 namespace kelvarix {
 namespace {
 
-std::string clockTime(const DateTime& d) { return strf("%02d:%02d", d.hour, d.minute); }
+std::string clockTime(const DateTime& d) { return fmt::format("{:02d}:{:02d}", d.hour, d.minute); }
 
 std::string refusalLine(const std::string& name, const std::string& reason) {
     return "Star \"" + name + "\" cannot be searched: " + reason;
@@ -24,9 +24,9 @@ std::string refusalLine(const std::string& name, const std::string& reason) {
 // Reasons the loop over candidates could not end or could not be computed.
 std::string checkSearch(const Star& star, const SearchLimits& limits) {
     if (!std::isfinite(star.p) || star.p <= 0)
-        return strf("its period (%g days) is not a positive number", star.p);
+        return fmt::format("its period ({:g} days) is not a positive number", Num{star.p});
     if (!std::isfinite(limits.maxTime))
-        return strf("the search interval (%g days) is not a finite number", limits.maxTime);
+        return fmt::format("the search interval ({:g} days) is not a finite number", Num{limits.maxTime});
     if (std::isnan(limits.minAlt)) return "the minimal altitude is not a number";
     if (std::isnan(limits.maxSun)) return "the maximal Sun altitude is not a number";
     return {};
@@ -91,12 +91,12 @@ void searchAndReport(Console& console, const Star* star, const Observatory& obs,
 }  // namespace
 
 std::string searchLine(const ObservableMinimum& m) {
-    return strf("%.5f       ", m.jd) +
-           strf("%02d.%02d.%d    ", m.middle.day, m.middle.month, m.middle.year) +
-           clockTime(m.start) + " - " + clockTime(m.middle) + " - " + clockTime(m.end) +
-           "        " + (m.kind == MinimumKind::secondary ? "S    " : "P    ") +
-           strf("%2d - %2d - %2d deg        ", m.starAlt[0], m.starAlt[1], m.starAlt[2]) +
-           strf("Sun: %3d - %3d - %3d deg\n", m.sunAlt[0], m.sunAlt[1], m.sunAlt[2]);
+    return fmt::format("{:.5f}       {:02d}.{:02d}.{}    {} - {} - {}        {}    "
+                       "{:2d} - {:2d} - {:2d} deg        Sun: {:3d} - {:3d} - {:3d} deg\n",
+                       Num{m.jd}, m.middle.day, m.middle.month, m.middle.year, clockTime(m.start),
+                       clockTime(m.middle), clockTime(m.end), m.kind == MinimumKind::secondary ? 'S' : 'P',
+                       Num{m.starAlt[0]}, Num{m.starAlt[1]}, Num{m.starAlt[2]}, Num{m.sunAlt[0]},
+                       Num{m.sunAlt[1]}, Num{m.sunAlt[2]});
 }
 
 bool isSecondary(double jd, double t0, double p) {
@@ -112,17 +112,18 @@ std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& o
     // The minimum, primary or secondary, nearest to jd0.
     double jd = star.t0 + roundHalfEven(2.0 * (jd0 - star.t0) / star.p) / 2.0 * star.p;
     if (!std::isfinite(jd) || jd + star.p / 2.0 == jd)
-        throw Error(refusalLine(star.name, strf("its period (%g days) is too short to step from "
-                                                "minimum to minimum at these dates", star.p)));
+        throw Error(refusalLine(star.name, fmt::format("its period ({:g} days) is too short to step "
+                                                       "from minimum to minimum at these dates",
+                                                       Num{star.p})));
     const double last = jd0 + limits.maxTime;
 
     std::vector<ObservableMinimum> found;
     long long examined = 0;
     while (static_cast<long long>(found.size()) < limits.n) {
         if (examined == kMaxCandidates)
-            throw Error(refusalLine(star.name, strf("the search examined %d minima without "
-                                                    "finishing; shorten the search interval",
-                                                    kMaxCandidates)));
+            throw Error(refusalLine(star.name, fmt::format("the search examined {} minima without "
+                                                           "finishing; shorten the search interval",
+                                                           kMaxCandidates)));
         ++examined;
         Eclipse eclipse = eclipseAround(jd, star);
         Equatorial sun = sunAt(jd);
@@ -135,8 +136,8 @@ std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& o
                 minimum.end = jd2date(eclipse.at[2]);
             } catch (const Error&) {
                 // Only absurd elements or intervals walk off the calendar.
-                throw Error(refusalLine(star.name, strf("its eclipse at JD %.12g falls outside "
-                                                        "the years 1 to 9999", jd)));
+                throw Error(refusalLine(star.name, fmt::format("its eclipse at JD {:.12g} falls outside "
+                                                               "the years 1 to 9999", Num{jd})));
             }
             minimum.kind = isSecondary(jd, star.t0, star.p) ? MinimumKind::secondary : MinimumKind::primary;
             found.push_back(minimum);

@@ -1,35 +1,103 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 #include "common/format.h"
-#include "common/text.h"
 
 namespace kelvarix {
 namespace {
 
-TEST(Strf, FormatsLikePrintf) {
-    EXPECT_EQ(strf("%+7.3f|%+3.0f|%5.2f", 49.0, 49.0, 0.0), "+49.000|+49| 0.00");
-    EXPECT_EQ(strf("%2d.%2d.%4d", 1, 6, 2020), " 1. 6.2020");
-    EXPECT_EQ(strf("%.5f", 2458855.364583), "2458855.36458");
-    EXPECT_EQ(strf("100%% %s", "done"), "100% done");
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+std::string printfText(const char* format, double value) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
-TEST(Strf, NotANumberPrintsWithoutSignAlignedInItsField) {
-    EXPECT_EQ(strf("%2.0f h %5.2f m", NAN, NAN), "nan h   nan m");
-    EXPECT_EQ(strf("%+8.3f", -NAN), "     nan");
-    EXPECT_EQ(strf("%-6.1f|", NAN), "nan   |");
+TEST(Num, FieldsPrintWhatPrintfPrints) {
+    struct Field {
+        const char* printf;
+        const char* fmt;
+    };
+    const Field fields[] = {{"%+7.3f", "{:+7.3f}"}, {"%+4.0f", "{:+4.0f}"}, {"%2.0f", "{:2.0f}"},
+                            {"%5.2f", "{:5.2f}"},   {"%.5f", "{:.5f}"},     {"%g", "{:g}"},
+                            {"%.6g", "{:.6g}"},     {"%.12g", "{:.12g}"},   {"%-9.1f", "{:<9.1f}"}};
+    const double values[] = {0.0,    -0.0,   0.5,    2.5,    0.125,    -0.4,           59.995, 49.0,
+                             1e-12,  1e-300, 5e-324, 100000, 1e6,      999999.5,       0.0001, 1.5e-5,
+                             1e308,  kInf,   -kInf,  123456789, 2458855.364583, 1.7976931348623157e308};
+    for (const Field& f : fields)
+        for (double v : values)
+            EXPECT_EQ(fmt::format(fmt::runtime(f.fmt), Num{v}), printfText(f.printf, v))
+                << f.printf << " " << v;
 }
 
-TEST(Strf, TextFieldsCountCharacters) {
-    EXPECT_EQ(strf("%-6s|", "δ Lib"), "δ Lib |");
+TEST(Num, NotANumberPrintsWithoutSignAlignedInItsField) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {fmt::format("{:2.0f} h {:5.2f} m", Num{kNan}, Num{kNan}), "nan h   nan m"},
+        {fmt::format("{:+8.3f}", Num{-kNan}), "     nan"},
+        {fmt::format("{:<6.1f}|", Num{kNan}), "nan   |"},
+        {fmt::format("{:+g} {:.12g}", Num{kNan}, Num{-kNan}), "nan nan"},
+        {fmt::format("{:3d}|{:<5d}|{:d}", Num{-kNan}, Num{kNan}, Num{kNan}), "nan|nan  |nan"},
+        {hoursAndMinutes(-kNan), "nan h   nan m"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
-TEST(SplitMinutes, TakesTheFloorAlsoForNegativeValues) {
-    auto [whole, minutes] = splitMinutes(-33.5);
-    EXPECT_EQ(whole, -34);
-    EXPECT_EQ(minutes, 30);
-    EXPECT_EQ(strf("%5.2f", splitMinutes(48.99999).minutes), "60.00");
+TEST(Num, WholeFieldsTruncateAsACastToLongLong) {
+    struct Case {
+        double value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {-0.0, " 0"},
+        {2.7, " 2"},
+        {-2.7, "-2"},
+        {-9223372036854775808.0, "-9223372036854775808"},
+        {9.2e18, "9200000000000000000"},
+        {9.3e18, "-9223372036854775808"},  // beyond long long, as x86-64 converts
+        {-1e300, "-9223372036854775808"},
+        {kInf, "-9223372036854775808"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fmt::format("{:2d}", Num{c.value}), c.expected) << c.value;
+}
+
+TEST(AppendFixed, PrintsWhatTheFixedFieldPrints) {
+    const double values[] = {0.0,    -0.0,           0.5,  1.5,  2.5,   0.125, 59.995,
+                             -33.25, 2458855.364583, 1e300, kInf, -kInf, kNan,  -kNan};
+    for (double v : values) {
+        std::string out;
+        appendFixed(out, v, 2, 0);
+        out += '|';
+        appendFixed(out, v, 5, 2);
+        out += '|';
+        appendFixed(out, v, 0, 5);
+        EXPECT_EQ(out, fmt::format("{:2.0f}|{:5.2f}|{:.5f}", Num{v}, Num{v}, Num{v})) << v;
+    }
+}
+
+TEST(HoursAndMinutes, WholeHoursByTheFloorAndTheMinutesBesideThem) {
+    struct Case {
+        double hours;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {18.497723, "18 h 29.86 m"},
+        {2.0, " 2 h  0.00 m"},
+        {22.99999, "22 h 60.00 m"},  // minutes that round to 60 keep their hour
+        {-0.0, " 0 h  0.00 m"},      // a whole part of minus zero shows as 0
+        {-0.5, "-1 h 30.00 m"},
+        {123.25, "123 h 15.00 m"},
+        {kInf, "inf h   nan m"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hoursAndMinutes(c.hours), c.expected) << c.hours;
+    EXPECT_EQ(fmt::format("{:+3.0f}", Num{splitMinutes(-0.0).whole}), " +0");
 }
 
 }  // namespace
