@@ -1,16 +1,18 @@
 // The chart's page change with a big catalogue: the window is built
 // off-screen through its public interface, as menu 1 builds it, and each
-// round turns one page (computing the page's stars, drawing, replotting).
+// round turns one page (computing the page's star nights, drawing,
+// replotting).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
-#include "catalogue/night_window.h"
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ephemeris.h"
+#include "catalogue/night_window.h"
+#include "catalogue/star_night.h"
 #include "chart/chart_scheme.h"
 #include "chart/chart_window.h"
 #include "chart/display.h"
@@ -26,17 +28,17 @@ void BM_ChartPageChange(benchmark::State& state) {
     std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
-    // As Kelvara::Graph: every star's minima first, tracks page by page.
-    NightRecords records = calculateNight(stars, night, site, StarParts::minima);
+    // As menu 1: every star's minima checked first, the Sun and the Moon,
+    // then the chart computes each page's star nights as it turns to it.
+    checkMinima(stars, night.jd_night);
+    SunRecord sun = computeSun(night, site);
+    MoonRecord moon = computeMoon(night, site);
 
     std::istringstream in;
     std::ostringstream out;
     Console console(in, out);
-    auto window = std::make_unique<ChartWindow>(
-        console, stars, night, records.sun, records.moon, chartScheme(false),
-        [&](std::size_t first, std::size_t last) {
-            calculateStars(std::span(stars).subspan(first, last - first), night, site, StarParts::all);
-        });
+    auto window = std::make_unique<ChartWindow>(console, stars, night, sun, moon, chartScheme(false),
+                                                makeNightSky(night, site));
     for (auto _ : state) {
         window->pageForward();
         state.PauseTiming();

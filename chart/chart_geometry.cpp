@@ -22,14 +22,14 @@ std::vector<HourTick> hourTicks(double first, double last) {
     if (!std::isfinite(first) || !std::isfinite(last)) return ticks;
     for (double hour = std::floor(first) + 1; hour <= std::floor(last); hour += 1) {
         double shown = hour >= 24 ? hour - 24 : hour;
-        ticks.push_back({hour, strf("%d", static_cast<long long>(shown))});
+        ticks.push_back({hour, fmt::format("{}", static_cast<long long>(shown))});
     }
     return ticks;
 }
 
 std::string timeAxisLabel(const DateTime& evening, const DateTime& morning) {
-    return strf("UT (%d.%d.%d - %d.%d.%d)", evening.day, evening.month, evening.year, morning.day,
-                morning.month, morning.year);
+    return fmt::format("UT ({}.{}.{} - {}.{}.{})", evening.day, evening.month, evening.year, morning.day,
+                       morning.month, morning.year);
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> twilightSpan(std::span<const double> sunAlt,
@@ -92,12 +92,10 @@ Page pageForward(Page page, std::size_t starCount) {
     return next;
 }
 
-std::vector<std::string> pageTypes(std::span<const Star> stars, Page page) {
+std::vector<std::string> pageTypes(std::span<const Star> pageStars) {
     std::vector<std::string> types;
-    auto [first, last] = pageRange(page, stars.size());
-    for (std::size_t i = first; i < last; ++i) {
-        if (std::find(types.begin(), types.end(), stars[i].typ) == types.end())
-            types.push_back(stars[i].typ);
+    for (const Star& star : pageStars) {
+        if (std::find(types.begin(), types.end(), star.typ) == types.end()) types.push_back(star.typ);
     }
     return types;
 }

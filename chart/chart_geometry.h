@@ -68,8 +68,8 @@ std::pair<std::size_t, std::size_t> pageRange(Page page, std::size_t starCount);
 Page pageBack(Page page);
 Page pageForward(Page page, std::size_t starCount);
 
-// The distinct types of the page's stars in order of first appearance.
-std::vector<std::string> pageTypes(std::span<const Star> stars, Page page);
+// The distinct types of a page's stars in order of first appearance.
+std::vector<std::string> pageTypes(std::span<const Star> pageStars);
 
 // "Stars type: " and the types joined by " + ".
 std::string pageTitle(const std::vector<std::string>& types);

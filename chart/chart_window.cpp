@@ -22,15 +22,15 @@ constexpr double kTrackWidth = 3;
 constexpr double kMarkerSize = 10;
 constexpr double kTitleHeight = 1.2;  // title and legend, in plot-area heights above its bottom
 const char* const kMoonLayer = "moonphase";
+const EclipseTrack kNoTrack;  // a minimum without its track still gets an (empty) entry
 
 QVector<double> toVector(std::span<const double> values) { return QVector<double>(values.begin(), values.end()); }
 
 }  // namespace
 
-ChartWindow::ChartWindow(Console& console, std::vector<Star>& stars, const NightWindow& night,
-                         const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme,
-                         PreparePage preparePage)
-    : console_(console), stars_(stars), night_(night), scheme_(scheme), preparePage_(std::move(preparePage)) {
+ChartWindow::ChartWindow(Console& console, std::span<const Star> stars, const NightWindow& night,
+                         const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme, NightSky sky)
+    : console_(console), stars_(stars), night_(night), scheme_(scheme), sky_(std::move(sky)) {
     setWindowTitle("KELVARA");
     resize(kWidth, kHeight);
     setFocusPolicy(Qt::StrongFocus);
@@ -57,6 +57,7 @@ ChartWindow::ChartWindow(Console& console, std::vector<Star>& stars, const Night
 
     legend->setBrush(Qt::NoBrush);
     legend->setBorderPen(Qt::NoPen);
+    legend->setTextColor(scheme.legendText);  // each page's entries take it on
     legend->setFillOrder(QCPLegend::foColumnsFirst);
     legend->setWrap(3);
     // The legend is placed in plot-area units, which the inset layout's own
@@ -64,7 +65,6 @@ ChartWindow::ChartWindow(Console& console, std::vector<Star>& stars, const Night
     axisRect()->insetLayout()->setAutoMargins(QCP::msNone);
     axisRect()->insetLayout()->setMargins(QMargins());
     axisRect()->insetLayout()->setInsetPlacement(0, QCPLayoutInset::ipFree);
-    PlotStars();
 
     drawMoonPhase(moon.faza);
     setUpAxes(night);
@@ -73,15 +73,12 @@ ChartWindow::ChartWindow(Console& console, std::vector<Star>& stars, const Night
         axis->grid()->setVisible(true);
         axis->grid()->setPen(scheme.grid);
     }
-    arrange();
-    replot();
+    turnTo(Page{});
 }
 
 void ChartWindow::drawTwilight(const SunRecord& sun) {
-    if (!sun.alt) return;
     std::vector<double> hours = chartHours(night_.jd_sun, night_.jd_night0);
-    std::size_t count = std::min(hours.size(), sun.alt->size());
-    std::span<const double> alt(sun.alt->data(), count);
+    std::span<const double> alt(sun.alt.data(), std::min(hours.size(), sun.alt.size()));
     const std::pair<double, QColor> limits[] = {
         {-6, scheme_.twilight6}, {-12, scheme_.twilight12}, {-18, scheme_.twilight18}};
     for (const auto& [threshold, colour] : limits) {
@@ -120,12 +117,10 @@ void ChartWindow::setUpAxes(const NightWindow& night) {
     xAxis->setLabel(QString::fromStdString(timeAxisLabel(jd2date(night.jd0), jd2date(night.jd0 + 1))));
     yAxis->setLabel("Altitude (deg)");
 
-    // A closed frame: the top and right axes draw only their line.
-    for (QCPAxis* axis : {xAxis2, yAxis2}) {
-        axis->setVisible(true);
-        axis->setTicks(false);
-        axis->setTickLabels(false);
-    }
+    // A closed frame: the top and right axes draw only their line (the box
+    // gives them no tick labels, and they are to have no ticks either).
+    axisRect()->setupFullAxesBox();
+    for (QCPAxis* axis : {xAxis2, yAxis2}) axis->setTicks(false);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->setSubTicks(false);
         axis->setTickLength(0, 5);
@@ -152,69 +147,65 @@ QCPGraph* ChartWindow::graph(const QVector<double>& x, const QVector<double>& y,
     return line;
 }
 
-void ChartWindow::PlotStars() {
-    auto [first, last] = pageRange(page_, stars_.size());
-    if (preparePage_ && first < last) preparePage_(first, last);
+void ChartWindow::turnTo(Page page) {
+    auto [first, last] = pageRange(page, stars_.size());
+    ChartPage shown{stars_.subspan(first, last - first), {}};
+    shown.nights = computeStarNights(shown.stars, sky_);  // before anything changes: it may throw
+    removePage();
+    pageItems_ = drawPage(shown);
+    page_ = page;
+    printPage(shown.stars);
+    arrange();
+    replot();
+}
 
+std::vector<QCPAbstractPlottable*> ChartWindow::drawPage(const ChartPage& page) {
+    std::vector<QCPAbstractPlottable*> items;
     const double night0 = night_.jd_night0;
-    QVector<double> hours = toVector(chartHours(night_.jd, night0));
-    figs_.clear();
-    legend->clearItems();
-    legend->setTextColor(scheme_.legendText);
-    for (std::size_t i = first; i < last; ++i) {
-        const Star& star = stars_[i];
-        const QColor& colour = scheme_.page[i - first];
+    const QVector<double> hours = toVector(chartHours(night_.jd, night0));
+    for (std::size_t i = 0; i < page.stars.size() && i < page.nights.size(); ++i) {
+        const StarNight& night = page.nights[i];
+        const QColor& colour = scheme_.page[i];
 
-        QCPGraph* curve = graph(hours, toVector(star.alt), QPen(colour, kCurveWidth));
-        curve->setName(QString::fromStdString(star.name));
+        QCPGraph* curve = graph(hours, toVector(night.alt), QPen(colour, kCurveWidth));
+        curve->setName(QString::fromStdString(page.stars[i].name));
         curve->addToLegend(legend);
-        figs_.push_back(curve);
-        console_.line(starLine(star));
+        items.push_back(curve);
 
-        for (std::size_t j = 0; j < star.min.size(); ++j) {
-            QVector<double> trackHours, trackAlt;
-            if (j < star.part.jd.size() && j < star.part.alt.size()) {
-                trackHours = toVector(chartHours(star.part.jd[j], night0));
-                trackAlt = toVector(star.part.alt[j]);
-            }
-            figs_.push_back(graph(trackHours, trackAlt, QPen(colour, kTrackWidth)));
+        for (std::size_t j = 0; j < night.minima.size(); ++j) {
+            const Minimum& minimum = night.minima[j];
+            const EclipseTrack& track = j < night.eclipses.size() ? night.eclipses[j] : kNoTrack;
+            items.push_back(
+                graph(toVector(chartHours(track.jd, night0)), toVector(track.alt), QPen(colour, kTrackWidth)));
 
-            QCPGraph* marker = graph({chartHour(star.min.jd[j], night0)}, {star.min.alt[j]}, QPen(colour));
+            QCPGraph* marker = graph({chartHour(minimum.jd, night0)}, {minimum.alt}, QPen(colour));
             marker->setLineStyle(QCPGraph::lsNone);
-            bool primary = star.min.kind[j] == 0;
-            marker->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(colour, 1),
-                                                    primary ? colour : scheme_.background, kMarkerSize));
-            figs_.push_back(marker);
+            const QColor& inside = minimum.kind == MinimumKind::primary ? colour : scheme_.background;
+            marker->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(colour, 1), inside, kMarkerSize));
+            items.push_back(marker);
         }
     }
-    console_.line("-----------------");
-    console_.line();
-    console_.out().flush();  // the lines belong to the page now on the screen
-
     legend->setVisible(legend->itemCount() > 0);
-    title_->setText(QString::fromStdString(pageTitle(pageTypes(stars_, page_))));
+    title_->setText(QString::fromStdString(pageTitle(pageTypes(page.stars))));
+    return items;
 }
 
 void ChartWindow::removePage() {
-    for (QCPAbstractPlottable* item : figs_) removePlottable(item);
-    figs_.clear();
+    // Removing a plottable also takes its entry out of the legend.
+    for (QCPAbstractPlottable* item : pageItems_) removePlottable(item);
+    pageItems_.clear();
 }
 
-void ChartWindow::pageBack() {
-    removePage();
-    page_ = kelvarix::pageBack(page_);
-    PlotStars();
-    arrange();
-    replot();
+void ChartWindow::printPage(std::span<const Star> stars) {
+    for (const Star& star : stars) console_.line(starLine(star));
+    console_.line("-----------------");
+    console_.line();
+    console_.out().flush();  // the lines belong to the page now on the screen
 }
 
-void ChartWindow::pageForward() {
-    removePage();
-    page_ = kelvarix::pageForward(page_, stars_.size());
-    PlotStars();
-    arrange();
-    replot();
-}
+void ChartWindow::pageBack() { turnTo(kelvarix::pageBack(page_)); }
+
+void ChartWindow::pageForward() { turnTo(kelvarix::pageForward(page_, stars_.size())); }
 
 bool ChartWindow::save(const std::string& path) {
     arrange();
@@ -250,14 +241,23 @@ void ChartWindow::onclick(int button) {
     }
 }
 
+void ChartWindow::handle(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        failure_ = std::current_exception();
+        close();
+    }
+}
+
 void ChartWindow::keyPressEvent(QKeyEvent* event) {
-    press(chartKeyName(*event));
     event->accept();
+    handle([&] { press(chartKeyName(*event)); });
 }
 
 void ChartWindow::mousePressEvent(QMouseEvent* event) {
     QCustomPlot::mousePressEvent(event);
-    onclick(chartButtonNumber(event->button()));
+    handle([&] { onclick(chartButtonNumber(event->button())); });
 }
 
 void ChartWindow::resizeEvent(QResizeEvent* event) {

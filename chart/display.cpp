@@ -5,12 +5,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QDir>
-#include <QLibraryInfo>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace kelvarix {
 namespace {
@@ -20,55 +14,27 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// A full X connection, authentication included, as Qt's xcb platform makes it.
-bool xDisplayOpens() {
-    if (environment("DISPLAY").empty()) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    bool ok = connection && xcb_connection_has_error(connection) == 0;
-    if (connection) xcb_disconnect(connection);
-    return ok;
-}
-
-bool waylandPluginInstalled() {
-    QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
-    return !platforms.entryList({"libqwayland*"}, QDir::Files).isEmpty();
-}
-
-bool waylandDisplayOpens() {
-    std::string name = environment("WAYLAND_DISPLAY");
-    if (name.empty() || !waylandPluginInstalled()) return false;
-    std::string path = name.front() == '/' ? name : environment("XDG_RUNTIME_DIR") + "/" + name;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    path.copy(address.sun_path, path.size());
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Sets QT_QPA_PLATFORM so that making the application cannot fail. A
-// platform the user chose is kept unless it is an X or Wayland display that
-// does not open.
-void choosePlatform() {
+// Qt tries the platforms of a ";"-separated list in order and keeps the
+// first that starts; one that cannot connect to its display gives way to the
+// next instead of ending the process. "offscreen" always starts.
+std::string platformList() {
     std::string chosen = environment("QT_QPA_PLATFORM");
-    std::string name = chosen.substr(0, chosen.find(':'));
-    if (name == "xcb") {
-        if (!xDisplayOpens()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else if (name == "wayland" || name.starts_with("wayland-")) {
-        if (!waylandDisplayOpens()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else if (chosen.empty()) {
-        if (xDisplayOpens()) return;
-        ::setenv("QT_QPA_PLATFORM", waylandDisplayOpens() ? "wayland" : "offscreen", 1);
-    }
+    if (!chosen.empty()) return chosen + ";offscreen";
+    // Without WAYLAND_DISPLAY there is no compositor to find, and an
+    // installed Wayland plugin would only complain about that on stderr.
+    return environment("WAYLAND_DISPLAY").empty() ? "xcb;offscreen" : "xcb;wayland;offscreen";
 }
 
-// Qt's own notes (a missing runtime directory, a font fallback) are no
-// concern of the user at the console; its errors still go to stderr.
+// True while the application is being made: a platform that cannot connect
+// reports it as an error, although the next one on the list then starts.
+bool choosingPlatform = false;
+
+// Qt's own notes (a missing runtime directory, a font fallback, a platform
+// passed over) are no concern of the user at the console; its errors still
+// go to stderr.
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    if (type == QtCriticalMsg && choosingPlatform) return;
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
@@ -81,14 +47,18 @@ bool drawsOffScreen() {
 
 bool ensureChartApplication() {
     if (!QApplication::instance()) {
-        choosePlatform();
         qInstallMessageHandler(quietQtMessages);
         // Made once and kept to the end of the run: a second chart uses it
         // again, and Qt cannot start a second application in one process.
-        static int argc = 1;
+        // "-platform" takes the list without touching the environment.
+        static std::string platforms = platformList();
+        static int argc = 3;
         static char name[] = "kelvarix";
-        static char* argv[] = {name, nullptr};
+        static char option[] = "-platform";
+        static char* argv[] = {name, option, platforms.data(), nullptr};
+        choosingPlatform = true;
         new QApplication(argc, argv);
+        choosingPlatform = false;
         // Only the chart's own close ends its wait; closing the last window
         // must not leave a quit request behind for the next chart.
         QApplication::setQuitOnLastWindowClosed(false);

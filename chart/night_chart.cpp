@@ -1,6 +1,8 @@
 #include "chart/night_chart.h"
 
+#include <exception>
 #include <filesystem>
+#include <utility>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,18 +24,17 @@ void printChartHelp(Console& console) {
     console.line();
 }
 
-void showNightChart(Console& console, std::vector<Star>& stars, const NightWindow& night,
-                    const SunRecord& sun, const MoonRecord& moon, bool dark,
-                    const std::function<void(std::size_t first, std::size_t last)>& preparePage) {
+void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+                    const SunRecord& sun, const MoonRecord& moon, bool dark, NightSky sky) {
     bool onScreen = ensureChartApplication();
     printChartHelp(console);
     if (!onScreen) console.line("No display can be opened: the chart is drawn off-screen.");
 
-    ChartWindow window(console, stars, night, sun, moon, chartScheme(dark), preparePage);
+    ChartWindow window(console, stars, night, sun, moon, chartScheme(dark), std::move(sky));
     if (!onScreen) {
         const std::string file = "kelvarix.png";
         if (window.save(file)) {
-            console.line(strf("Chart saved to file \"%s\"", std::filesystem::absolute(file).string()));
+            console.line(fmt::format("Chart saved to file \"{}\"", std::filesystem::absolute(file).string()));
             console.line();
         }
         return;
@@ -45,6 +46,7 @@ void showNightChart(Console& console, std::vector<Star>& stars, const NightWindo
     window.raise();
     window.activateWindow();
     loop.exec();
+    if (window.failure()) std::rethrow_exception(window.failure());
 }
 
 }  // namespace kelvarix

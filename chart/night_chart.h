@@ -1,27 +1,30 @@
 #pragma once
 // Menu entry 1: the night chart window.
-#include <cstddef>
-#include <functional>
-#include <vector>
+#include <span>
 
 #include "catalogue/ephemeris.h"
 #include "catalogue/night_window.h"
 #include "catalogue/star.h"
+#include "catalogue/star_night.h"
 #include "common/console.h"
 
 namespace kelvarix {
 
 // Before this call the planner has computed the Sun and Moon records and
 // printed the night information block. Prints the chart help and the first
-// page's star lines, shows the window "KELVARA" until the user closes it.
-// preparePage(first, last) fills alt/min/part of stars[first..last) (the
-// planner computes star results lazily, per page); it is called before a page
-// is drawn. When no display can be opened, says so in one line, draws the
-// first page off-screen, saves "kelvarix.png" in the working directory, says
-// where, and returns.
-void showNightChart(Console& console, std::vector<Star>& stars, const NightWindow& night,
-                    const SunRecord& sun, const MoonRecord& moon, bool dark,
-                    const std::function<void(std::size_t first, std::size_t last)>& preparePage);
+// page's star lines, shows the window "KELVARA" until the user closes it;
+// each page's star lines are printed as the window turns to it.
+//   stars: the catalogue, in catalogue order.
+//   night, sun, moon: the night's grids and records (see ChartWindow).
+//   dark: the dark colour scheme instead of the light one.
+//   sky: the night's sky; a page's star nights are computed from it when the
+//     chart turns to that page, and only then.
+// When no display can be opened, says so in one line, draws the first page
+// off-screen, saves "kelvarix.png" in the working directory, says where, and
+// returns. Throws Error when a page's star nights cannot be computed (an
+// eclipse too long to sample); a window on the screen is closed first.
+void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+                    const SunRecord& sun, const MoonRecord& moon, bool dark, NightSky sky);
 
 // The help printed before the first page.
 void printChartHelp(Console& console);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The night chart of the real program on a virtual X display: menu 1 with a
-# typed date, "right" and "s" pressed in the window, the image checked, the
-# window closed with "q", then menu 5 and exit status 0.
+# The night chart of the real program, first with no display at all: Qt
+# falls back to drawing off-screen, menu 1 saves the image and returns. Then
+# on a virtual X display: menu 1 with a typed date, "right" and "s" pressed
+# in the window, the image checked, the window closed with "q", then menu 5
+# and exit status 0.
 # Usage: chart_on_screen.sh KELVARIX SOURCE_DIR XVFB XDOTOOL
 # Exit status 77 means skipped (no virtual display could be started).
 set -u
@@ -29,6 +31,20 @@ wait_for() {
     return 1
 }
 
+is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]; }
+
+cp "$source_dir/data/conf.dat" "$source_dir/data/katalog.dat" "$work/"
+
+# No display, no platform chosen: off-screen, with nothing said on stderr.
+( cd "$work" && printf '1\nn\ny\n1.6.2020\n5\n' |
+    exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$kelvarix" >out 2>err ) ||
+    fail "without a display: exit status $?"
+grep -qx 'No display can be opened: the chart is drawn off-screen.' "$work/out" || fail "no off-screen line"
+grep -qxF "Chart saved to file \"$(cd "$work" && pwd -P)/kelvarix.png\"" "$work/out" || fail "no saved-file line"
+is_png "$work/kelvarix.png" || fail "off-screen: kelvarix.png is no PNG image"
+[ ! -s "$work/err" ] || fail "off-screen: messages on stderr"
+rm -f "$work/kelvarix.png" "$work/out" "$work/err"
+
 # A display number nobody uses.
 display=""
 for n in $(seq 91 140); do
@@ -41,7 +57,6 @@ wait_for 10 test -S "/tmp/.X11-unix/X$display" || { echo "SKIP: Xvfb did not sta
 export DISPLAY=":$display"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-cp "$source_dir/data/conf.dat" "$source_dir/data/katalog.dat" "$work/"
 mkfifo "$work/in"
 ( cd "$work" && exec "$kelvarix" <in >out 2>err ) &
 program_pid=$!
@@ -61,8 +76,7 @@ wait_for 10 page_separators || fail "\"right\" printed no second page"
 
 "$xdotool" key s
 wait_for 10 test -s "$work/kelvarix.png" || fail "\"s\" saved no kelvarix.png"
-[ "$(head -c 8 "$work/kelvarix.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-    fail "kelvarix.png is no PNG image"
+is_png "$work/kelvarix.png" || fail "kelvarix.png is no PNG image"
 
 "$xdotool" key q
 window_gone() { ! "$xdotool" search --name '^KELVARA$' >/dev/null 2>&1; }
@@ -81,4 +95,4 @@ program_pid=""
 
 grep -qx 'left-click / "-" / left-key / "a" -> back' "$work/out" || fail "no chart help"
 [ "$(grep -c '^1. Plot observable minima$' "$work/out")" -eq 2 ] || fail "the menu did not come back"
-echo "PASS: chart shown on display :$display, paged, saved and closed"
+echo "PASS: chart drawn off-screen without a display; shown on display :$display, paged, saved and closed"

@@ -1,5 +1,5 @@
 #pragma once
-// A chart window over the synthetic night, drawn off-screen, with its console
+// A chart window over the test night, drawn off-screen, with its console
 // output captured.
 #include <memory>
 #include <sstream>
@@ -17,9 +17,8 @@ struct ChartUnderTest {
     explicit ChartUnderTest(std::vector<Star> catalogue, bool dark = false, double faza = 0.25)
         : data(chartNight(faza)), stars(std::move(catalogue)) {
         ensureChartApplication();
-        window = std::make_unique<ChartWindow>(
-            console, stars, data.night, data.sun, data.moon, chartScheme(dark),
-            [this](std::size_t first, std::size_t last) { prepared.emplace_back(first, last); });
+        window = std::make_unique<ChartWindow>(console, stars, data.night, data.sun, data.moon,
+                                               chartScheme(dark), data.sky);
     }
 
     // The console output so far, which is then forgotten.
@@ -29,12 +28,14 @@ struct ChartUnderTest {
         return text;
     }
 
+    // What the chart is to draw for star s of the catalogue.
+    StarNight nightOf(std::size_t s) const { return computeStarNight(stars[s], data.sky); }
+
     ChartNight data;
     std::vector<Star> stars;
     std::istringstream in;
     std::ostringstream out;
     Console console{in, out};
-    std::vector<std::pair<std::size_t, std::size_t>> prepared;
     std::unique_ptr<ChartWindow> window;
 };
 

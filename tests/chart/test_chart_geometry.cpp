@@ -113,10 +113,10 @@ TEST(ChartPageTexts, TitleListsTypesInOrderOfFirstAppearance) {
         return Star("X", 0, 0, 0, 1, 0, std::move(info), std::move(typ));
     };
     std::vector<Star> stars{star("EA"), star("EW"), star("EA")};
-    EXPECT_EQ(pageTitle(pageTypes(stars, {0, 6})), "Stars type: EA + EW");
+    EXPECT_EQ(pageTitle(pageTypes(stars)), "Stars type: EA + EW");
     std::vector<Star> untyped{star(""), star("EA")};
-    EXPECT_EQ(pageTitle(pageTypes(untyped, {0, 6})), "Stars type:  + EA");
-    EXPECT_EQ(pageTitle(pageTypes(std::vector<Star>{}, {0, 6})), "Stars type: ");
+    EXPECT_EQ(pageTitle(pageTypes(untyped)), "Stars type:  + EA");
+    EXPECT_EQ(pageTitle(pageTypes({})), "Stars type: ");
     EXPECT_EQ(starLine(star("", "")), "X  ");
     EXPECT_EQ(starLine(star("EB", "9.5-10.1 V")), "X EB 9.5-10.1 V");
 }

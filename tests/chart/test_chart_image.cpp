@@ -46,7 +46,16 @@ bool colourNear(const QImage& image, QPoint p, QColor c, int radius = 2) {
 // The point of star s's curve at grid point k.
 QPoint starPixel(const ChartUnderTest& chart, std::size_t s, std::size_t k) {
     return pixelOf(*chart.window, chartHour(chart.data.night.jd[k], chart.data.night.jd_night0),
-                   chart.stars[s].alt[k]);
+                   chart.nightOf(s).alt[k]);
+}
+
+// The centre of star s's marker of its first minimum of the kind.
+QPoint minimumPixel(const ChartUnderTest& chart, std::size_t s, MinimumKind kind) {
+    for (const Minimum& minimum : chart.nightOf(s).minima)
+        if (minimum.kind == kind)
+            return pixelOf(*chart.window, chartHour(minimum.jd, chart.data.night.jd_night0), minimum.alt);
+    ADD_FAILURE() << "no such minimum";
+    return {};
 }
 
 TEST_F(ChartImage, SavedImageShowsTheMoonPhaseAndTheStarColoursInBothSchemes) {
@@ -72,8 +81,8 @@ TEST_F(ChartImage, SavedImageShowsTheMoonPhaseAndTheStarColoursInBothSchemes) {
         EXPECT_TRUE(colourNear(image, starPixel(chart, 0, 10), blue));
         EXPECT_TRUE(colourNear(image, starPixel(chart, 5, 10), dark ? Qt::white : Qt::black));
         // A primary marker is filled, a secondary one shows the background inside.
-        EXPECT_TRUE(colourNear(image, starPixel(chart, 0, 36), blue, 0));
-        EXPECT_TRUE(colourNear(image, starPixel(chart, 0, 54), background, 0));
+        EXPECT_TRUE(colourNear(image, minimumPixel(chart, 0, MinimumKind::primary), blue, 0));
+        EXPECT_TRUE(colourNear(image, minimumPixel(chart, 0, MinimumKind::secondary), background, 0));
     }
 }
 
@@ -123,9 +132,7 @@ TEST_F(ChartImage, WithoutADisplayTheFirstPageIsSavedAndTheCallReturns) {
     std::istringstream in;
     std::ostringstream out;
     Console console(in, out);
-    std::vector<std::pair<std::size_t, std::size_t>> prepared;
-    showNightChart(console, stars, data.night, data.sun, data.moon, false,
-                   [&](std::size_t first, std::size_t last) { prepared.emplace_back(first, last); });
+    showNightChart(console, stars, data.night, data.sun, data.moon, false, data.sky);
 
     std::string expected =
         "left-click / \"-\" / left-key / \"a\" -> back\n"
@@ -141,7 +148,6 @@ TEST_F(ChartImage, WithoutADisplayTheFirstPageIsSavedAndTheCallReturns) {
     expected += "Chart saved to file \"" + (std::filesystem::current_path() / "kelvarix.png").string() + "\"\n\n";
     EXPECT_EQ(out.str(), expected);
     EXPECT_FALSE(saved().isNull());
-    EXPECT_EQ(prepared, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 6}}));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
+#include <cmath>
+#include <exception>
 #include <set>
+#include <span>
 
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "chart/chart_keys.h"
+#include "common/error.h"
 #include "tests/chart/chart_test_window.h"
 
 namespace kelvarix {
@@ -28,62 +32,114 @@ std::string pageLines(const std::vector<Star>& stars, std::size_t first, std::si
 std::set<QCPAbstractPlottable*> fixedItems(ChartWindow& window) {
     std::set<QCPAbstractPlottable*> items;
     for (int i = 0; i < window.plottableCount(); ++i) items.insert(window.plottable(i));
-    for (QCPAbstractPlottable* item : window.figs()) items.erase(item);
+    for (QCPAbstractPlottable* item : window.pageItems()) items.erase(item);
     return items;
 }
 
-TEST(ChartPage, FirstPageDrawsCurvesTracksAndMarkersOfSixStars) {
+// The graph's points as (time axis, altitude) pairs.
+std::vector<std::pair<double, double>> points(const QCPGraph& graph) {
+    std::vector<std::pair<double, double>> out;
+    for (auto it = graph.data()->constBegin(); it != graph.data()->constEnd(); ++it)
+        out.emplace_back(it->key, it->value);
+    return out;
+}
+
+std::vector<std::pair<double, double>> points(std::span<const double> jd, std::span<const double> alt) {
+    std::vector<std::pair<double, double>> out;
+    for (std::size_t k = 0; k < jd.size(); ++k) out.emplace_back(chartHour(jd[k], 2459002.5), alt[k]);
+    return out;
+}
+
+TEST(ChartPage, FirstPageDrawsWhatTheNightGivesForSixStars) {
     ChartUnderTest chart(chartStars(testing::chartNight().night, 7));
     ChartWindow& w = *chart.window;
     EXPECT_EQ(w.windowTitle(), "KELVARA");
     EXPECT_EQ(w.page(), (Page{0, 6}));
-    EXPECT_EQ(chart.prepared, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 6}}));
     EXPECT_EQ(chart.takeOutput(), pageLines(chart.stars, 0, 6));
 
     // Per star: its curve, then per minimum the track and the marker.
-    ASSERT_EQ(w.figs().size(), 6u * 5u);
+    ASSERT_EQ(w.pageItems().size(), 6u * 5u);
     EXPECT_EQ(static_cast<std::size_t>(w.plottableCount()), kFixedItems + 30);
     const QColor page[] = {QColor::fromRgbF(0, 0, 1),       QColor::fromRgbF(0, 0.5, 0),
                            QColor::fromRgbF(1, 0, 0),       QColor::fromRgbF(0, 0.75, 0.75),
                            QColor::fromRgbF(0.75, 0, 0.75), QColor::fromRgbF(0, 0, 0)};
-    for (int s = 0; s < 6; ++s) {
+    for (std::size_t s = 0; s < 6; ++s) {
         SCOPED_TRACE(s);
-        auto* curve = qobject_cast<QCPGraph*>(w.figs()[s * 5]);
-        auto* track = qobject_cast<QCPGraph*>(w.figs()[s * 5 + 1]);
-        auto* primary = qobject_cast<QCPGraph*>(w.figs()[s * 5 + 2]);
-        auto* secondary = qobject_cast<QCPGraph*>(w.figs()[s * 5 + 4]);
-        ASSERT_TRUE(curve && track && primary && secondary);
+        const StarNight night = chart.nightOf(s);
+        ASSERT_EQ(night.minima.size(), 2u);
+        auto* curve = qobject_cast<QCPGraph*>(w.pageItems()[s * 5]);
+        ASSERT_TRUE(curve);
         EXPECT_EQ(curve->pen().color(), page[s]);
         EXPECT_EQ(curve->name().toStdString(), chart.stars[s].name);
-        EXPECT_EQ(curve->dataCount(), 72);
-        EXPECT_EQ(track->pen().color(), page[s]);
-        EXPECT_EQ(track->pen().widthF(), 3);
-        EXPECT_EQ(track->dataCount(), 7);
-        EXPECT_EQ(primary->lineStyle(), QCPGraph::lsNone);
-        EXPECT_EQ(primary->scatterStyle().shape(), QCPScatterStyle::ssCircle);
-        EXPECT_EQ(primary->scatterStyle().brush().color(), page[s]);
-        EXPECT_EQ(secondary->scatterStyle().brush().color(), QColor(Qt::white));
-        EXPECT_EQ(secondary->scatterStyle().pen().color(), page[s]);
-        EXPECT_NEAR(primary->data()->at(0)->key, chartHour(chart.stars[s].min.jd[0], 2459002.5), 1e-9);
+        EXPECT_EQ(points(*curve), points(chart.data.night.jd, night.alt));
+        for (std::size_t j = 0; j < 2; ++j) {
+            const Minimum& minimum = night.minima[j];
+            auto* track = qobject_cast<QCPGraph*>(w.pageItems()[s * 5 + 1 + 2 * j]);
+            auto* marker = qobject_cast<QCPGraph*>(w.pageItems()[s * 5 + 2 + 2 * j]);
+            ASSERT_TRUE(track && marker);
+            EXPECT_EQ(track->pen().color(), page[s]);
+            EXPECT_EQ(track->pen().widthF(), 3);
+            EXPECT_GT(track->dataCount(), 0);
+            EXPECT_EQ(points(*track), points(night.eclipses[j].jd, night.eclipses[j].alt));
+            EXPECT_EQ(marker->lineStyle(), QCPGraph::lsNone);
+            EXPECT_EQ(marker->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+            EXPECT_EQ(marker->scatterStyle().pen().color(), page[s]);
+            EXPECT_EQ(points(*marker), (std::vector{std::pair{chartHour(minimum.jd, 2459002.5), minimum.alt}}));
+            // A primary minimum is a full circle, a secondary one an empty one.
+            EXPECT_EQ(minimum.kind, j == 0 ? MinimumKind::primary : MinimumKind::secondary);
+            EXPECT_EQ(marker->scatterStyle().brush().color(), j == 0 ? page[s] : QColor(Qt::white));
+        }
     }
     EXPECT_EQ(w.titleText(), "Stars type: EA");
 }
 
-TEST(ChartPage, StarWithoutMinimaOrTrackKeepsItsEntries) {
+TEST(ChartPage, StarWithoutMinimaOrTracksKeepsItsEntries) {
     auto night = testing::chartNight().night;
     Star bare = chartStar(night, "Bare", "EA", 30);
-    bare.min = {};
-    bare.part = {};
+    bare.p = 10;  // minima only 2.5 days from midnight
+    bare.t0 = night.jd_night + 2.5;
     Star untracked = chartStar(night, "Untracked", "EW", 40);
-    untracked.part.jd.assign(2, {});
-    untracked.part.alt.assign(2, {});
+    untracked.dur = 0;  // unknown: minima without eclipse tracks
     ChartUnderTest chart({bare, untracked});
     ChartWindow& w = *chart.window;
     // Bare: only its curve; Untracked: curve, and per minimum an empty track and a marker.
-    ASSERT_EQ(w.figs().size(), 1u + 5u);
-    EXPECT_EQ(qobject_cast<QCPGraph*>(w.figs()[2])->dataCount(), 0);
-    EXPECT_EQ(qobject_cast<QCPGraph*>(w.figs()[3])->dataCount(), 1);
+    ASSERT_EQ(w.pageItems().size(), 1u + 5u);
+    EXPECT_EQ(qobject_cast<QCPGraph*>(w.pageItems()[2])->dataCount(), 0);
+    EXPECT_EQ(qobject_cast<QCPGraph*>(w.pageItems()[3])->dataCount(), 1);
     EXPECT_EQ(w.titleText(), "Stars type: EA + EW");
+}
+
+// A page's star nights are computed when the chart turns to it, and only
+// then: a star that cannot be computed on the second page leaves the first
+// page drawn, and stops the chart only when it is turned to.
+TEST(ChartPage, APageIsComputedWhenTheChartTurnsToIt) {
+    auto stars = chartStars(testing::chartNight().night, 7);
+    stars[6].dur = 5000;  // an eclipse of 5000 periods is a catalogue error
+    ChartUnderTest chart(stars);
+    ChartWindow& w = *chart.window;
+    chart.takeOutput();
+    const auto shown = w.pageItems();
+
+    EXPECT_THROW(w.press("right"), Error);
+    EXPECT_EQ(w.page(), (Page{0, 6}));
+    EXPECT_EQ(w.pageItems(), shown);
+    EXPECT_EQ(chart.takeOutput(), "");
+
+    // Through the window's events the failure closes the window, which keeps
+    // it for the caller.
+    int closed = 0;
+    w.setOnClosed([&] { ++closed; });
+    w.show();
+    EXPECT_FALSE(w.failure());
+    QTest::mouseClick(&w, Qt::RightButton, {}, {400, 300});
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(w.failure());
+    EXPECT_THROW(std::rethrow_exception(w.failure()), Error);
+    EXPECT_EQ(w.page(), (Page{0, 6}));
+
+    stars[0].dur = 5000;  // now on the first page: no chart at all
+    EXPECT_THROW(ChartUnderTest{stars}, Error);
 }
 
 TEST(ChartPage, PagingReplacesOnlyThePagesItems) {
@@ -96,8 +152,8 @@ TEST(ChartPage, PagingReplacesOnlyThePagesItems) {
     QTest::keyClick(&w, Qt::Key_Right);
     EXPECT_EQ(w.page(), (Page{6, 12}));
     EXPECT_EQ(chart.takeOutput(), pageLines(chart.stars, 6, 7));
-    ASSERT_EQ(w.figs().size(), 5u);
-    EXPECT_EQ(qobject_cast<QCPGraph*>(w.figs()[0])->pen().color(), kBlue);  // first of its page
+    ASSERT_EQ(w.pageItems().size(), 5u);
+    EXPECT_EQ(qobject_cast<QCPGraph*>(w.pageItems()[0])->pen().color(), kBlue);  // first of its page
     EXPECT_EQ(fixedItems(w), fixed);
     EXPECT_EQ(static_cast<std::size_t>(w.plottableCount()), kFixedItems + 5);
     EXPECT_EQ(w.legend->itemCount(), 1);
@@ -112,8 +168,7 @@ TEST(ChartPage, PagingReplacesOnlyThePagesItems) {
     EXPECT_EQ(chart.takeOutput(), pageLines(chart.stars, 0, 6) + pageLines(chart.stars, 0, 6));
     EXPECT_EQ(fixedItems(w), fixed);
     EXPECT_EQ(static_cast<std::size_t>(w.plottableCount()), kFixedItems + 30);
-    EXPECT_EQ(chart.prepared, (std::vector<std::pair<std::size_t, std::size_t>>{
-                                  {0, 6}, {6, 7}, {6, 7}, {0, 6}, {0, 6}}));
+    EXPECT_EQ(w.legend->itemCount(), 6);
 }
 
 TEST(ChartPage, StartAndStopFollowTheCatalogueSize) {
@@ -243,21 +298,21 @@ TEST(ChartFrame, AxesTicksLabelsAndPlacement) {
 
 TEST(ChartFrame, TwilightThresholdsAreDecidedEachOnItsOwn) {
     struct Case {
-        double lowest;
+        double lowest;  // the Sun's altitudes are cut off below it; nan: no altitudes at all
         std::vector<QColor> colours;
     };
     const QColor magenta = QColor::fromRgbF(0.75, 0, 0.75), green = QColor::fromRgbF(0, 0.5, 0);
     for (const Case& c : {Case{-20, {magenta, magenta, green, green, kBlue, kBlue}}, Case{-11, {magenta, magenta}},
-                          Case{-5, {}}}) {
+                          Case{-5, {}}, Case{std::nan(""), {}}}) {
         SCOPED_TRACE(c.lowest);
         auto data = testing::chartNight();
-        for (double& alt : *data.sun.alt) alt = std::max(alt, c.lowest);
-        std::vector<Star> none;
+        if (std::isnan(c.lowest)) data.sun.alt.clear();
+        for (double& alt : data.sun.alt) alt = std::max(alt, c.lowest);
         std::istringstream in;
         std::ostringstream out;
         Console console(in, out);
         ensureChartApplication();
-        ChartWindow w(console, none, data.night, data.sun, data.moon, chartScheme(false), {});
+        ChartWindow w(console, {}, data.night, data.sun, data.moon, chartScheme(false), data.sky);
         std::vector<QColor> dashed;
         for (int i = 0; i < w.plottableCount(); ++i)
             if (w.plottable(i)->pen().style() == Qt::DashLine) dashed.push_back(w.plottable(i)->pen().color());
@@ -268,11 +323,10 @@ TEST(ChartFrame, TwilightThresholdsAreDecidedEachOnItsOwn) {
 TEST(ChartFrame, EmptyCatalogueStillShowsTheNight) {
     ChartUnderTest chart({});
     ChartWindow& w = *chart.window;
-    EXPECT_TRUE(w.figs().empty());
+    EXPECT_TRUE(w.pageItems().empty());
     EXPECT_EQ(static_cast<std::size_t>(w.plottableCount()), kFixedItems);
     EXPECT_EQ(w.titleText(), "Stars type: ");
     EXPECT_FALSE(w.legend->visible());
-    EXPECT_TRUE(chart.prepared.empty());
     EXPECT_EQ(chart.takeOutput(), "-----------------\n\n");
     w.press("right");
     w.press("left");
@@ -293,8 +347,8 @@ TEST(ChartScheme, DarkSchemePaintsTheFurnitureRed) {
     EXPECT_EQ(w.xAxis->grid()->pen().color(), kRed);
     EXPECT_EQ(w.title()->color(), kRed);
     for (int i = 0; i < w.legend->itemCount(); ++i) EXPECT_EQ(w.legend->item(i)->textColor(), kRed);
-    EXPECT_EQ(qobject_cast<QCPGraph*>(w.figs()[25])->pen().color(), QColor(Qt::white));
-    EXPECT_EQ(qobject_cast<QCPGraph*>(w.figs()[4])->scatterStyle().brush().color(), QColor(Qt::black));
+    EXPECT_EQ(qobject_cast<QCPGraph*>(w.pageItems()[25])->pen().color(), QColor(Qt::white));
+    EXPECT_EQ(qobject_cast<QCPGraph*>(w.pageItems()[4])->scatterStyle().brush().color(), QColor(Qt::black));
     // A later page brings its own legend, red as well.
     w.press("right");
     for (int i = 0; i < w.legend->itemCount(); ++i) EXPECT_EQ(w.legend->item(i)->textColor(), kRed);
