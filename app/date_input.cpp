@@ -40,4 +40,11 @@ DateTime parseTypedDate(std::string_view text) {
     return DateTime{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 12, 0, 0};
 }
 
+double todayInstant(const DateTime& utcNow, const DateTime& localToday, int shift) {
+    DateTime utcDate{utcNow.year, utcNow.month, utcNow.day, 0, 0, 0};
+    DateTime localDate{localToday.year, localToday.month, localToday.day, 0, 0, 0};
+    double days = date2jd(localDate) - date2jd(utcDate);
+    return date2jd(utcNow) + days + shift;
+}
+
 }  // namespace kelvarix

@@ -14,4 +14,10 @@ DateTime parseTypedDate(std::string_view text);
 
 bool isGregorianDate(long long year, long long month, long long day);
 
+// The instant (JD, UT) that selects the night beginning on the evening of the
+// local date `localToday` moved by `shift` days: the current UTC time
+// `utcNow`, moved by the whole days between the UTC date and the local date
+// (−1, 0 or +1), so that the night's midnight falls after that local date.
+double todayInstant(const DateTime& utcNow, const DateTime& localToday, int shift);
+
 }  // namespace kelvarix

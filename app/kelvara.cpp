@@ -76,7 +76,7 @@ void Kelvara::SetDate(int volba) {
 }
 
 void Kelvara::JulDat(const std::optional<DateTime>& date, int shift) {
-    double jd0 = date ? date2jd(*date) : date2jd(clock_.utcNow()) + shift;
+    double jd0 = date ? date2jd(*date) : todayInstant(clock_.utcNow(), clock_.localToday(), shift);
     win = makeNightWindow(jd0, obs.lon, night);
 }
 

@@ -26,8 +26,8 @@ public:
     // The date dialogue for the action `volba` (1 to 4).
     void SetDate(int volba = 1);
 
-    // Fixes the night from a typed date, or from the current UTC time moved
-    // by `shift` days.
+    // Fixes the night from a typed date, or the night beginning on the evening
+    // of the local date moved by `shift` days.
     void JulDat(const std::optional<DateTime>& date = std::nullopt, int shift = 0);
 
     void LoadKat();

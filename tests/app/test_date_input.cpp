@@ -2,6 +2,7 @@
 
 #include "app/date_input.h"
 #include "common/error.h"
+#include "common/numeric.h"
 
 namespace kelvarix {
 namespace {
@@ -43,6 +44,33 @@ TEST(TypedDate, RefusesWhatIsNoDate) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// "Today" is the night beginning on the evening of the local date the
+// prompt shows, wherever the UTC date differs from it.
+TEST(TodayInstant, TheNightOfTheLocalDate) {
+    struct Case {
+        const char* where;
+        DateTime utc, local;
+        int shift;
+        double jd_night0;  // 0 h UT after the evening of the selected date
+    };
+    const double dec19 = 2461393.5;  // 19 December 2026, 0 h UT
+    const Case cases[] = {
+        {"Greenwich", {2026, 12, 18, 20, 0, 0}, {2026, 12, 18}, 0, dec19},
+        {"Greenwich, morning", {2026, 12, 18, 2, 0, 0}, {2026, 12, 18}, 0, dec19},
+        {"Tucson, evening", {2026, 12, 18, 2, 0, 0}, {2026, 12, 17}, 0, dec19 - 1},
+        {"Tokyo, morning", {2026, 12, 17, 22, 0, 0}, {2026, 12, 18}, 0, dec19},
+        {"Tokyo, yesterday", {2026, 12, 17, 22, 0, 0}, {2026, 12, 18}, -1, dec19 - 1},
+        {"Tucson, tomorrow", {2026, 12, 18, 2, 0, 0}, {2026, 12, 17}, +1, dec19},
+        {"New year", {2027, 1, 1, 3, 0, 0}, {2026, 12, 31}, 0, 2461406.5},
+    };
+    for (const Case& c : cases) {
+        double jd0 = todayInstant(c.utc, c.local, c.shift);
+        EXPECT_EQ(roundHalfEven(jd0) + 0.5, c.jd_night0) << c.where;
+    }
+    // Where the dates agree the instant is the current time itself.
+    EXPECT_EQ(todayInstant({2026, 12, 18, 20, 0, 0}, {2026, 12, 18}, 0), date2jd({2026, 12, 18, 20, 0, 0}));
 }
 
 }  // namespace
