@@ -6,14 +6,16 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  liberfa-dev python3-astropy
   qt6-base-dev libqcustomplot-dev libgl-dev
   gcc-mingw-w64-i686 binutils-mingw-w64-i686
   python3 python3-unicorn python3-pefile
   # python3-unicorn imports these at run time without depending on them
   python3-distutils python3-pkg-resources
-  xvfb xauth xdotool x11-utils libxcb1-dev
+  xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev
   libtbb-dev
+  libfmt-dev
 )
 
 missing=()
