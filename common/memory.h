@@ -1,8 +1,12 @@
 #pragma once
-// Big buffers (a catalogue's text, its stars, a long report) filled once.
-// Every first touch of a memory page costs a page fault, which on virtual
-// machines is dear; done one page at a time by the thread that fills the
-// buffer, the faults of a few hundred megabytes take most of a second.
+// Big buffers (a catalogue's stars, a night's minima, a long report) filled
+// once. Every first touch of a memory page costs a page fault, which on
+// virtual machines is dear; done one page at a time by the thread that fills
+// the buffer, the faults of a few hundred megabytes take most of a second.
+// Measured on the benchmark machine (bench/README.md), 1,000,000 stars: menu 2
+// to a file 335 ms with this preparation, 1160 ms without; start and quit
+// 220 ms, 880 ms without. It is called in two places only: the catalogue
+// reader's star records and gatherInOrder's output.
 #include <cstddef>
 
 namespace kelvarix {
