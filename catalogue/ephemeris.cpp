@@ -50,6 +50,23 @@ SunRecord computeSun(const NightWindow& night, const Observatory& obs) {
     return sun;
 }
 
+NightBounds nightBounds(const NightWindow& night, const SunRecord& sun) {
+    const double setDay = sun.set / 24.0;
+    const double riseDay = sun.rise / 24.0;
+    // The whole days from jd_night0 to the sunset's UT day that puts the
+    // sunset within half a day of local midnight; checked against rounding.
+    double setDays = std::ceil(night.jd_night - 0.5 - (night.jd_night0 + setDay));
+    if (night.jd_night0 + setDays + setDay < night.jd_night - 0.5) setDays += 1;
+    if (night.jd_night0 + setDays + setDay >= night.jd_night + 0.5) setDays -= 1;
+    // Sunrise on the same UT day when its clock time is later, else the next.
+    const double riseDays = riseDay > setDay ? setDays : setDays + 1;
+    NightBounds bounds;
+    bounds.sunset = night.jd_night0 + setDays + setDay;
+    bounds.sunrise = night.jd_night0 + riseDays + riseDay;
+    bounds.lengthHours = 24.0 * (riseDays - setDays) - sun.set + sun.rise;
+    return bounds;
+}
+
 MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
     MoonRecord moon;
     Equatorial sun = SunCoordinates(night.jd_night);

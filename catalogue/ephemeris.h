@@ -35,6 +35,19 @@ struct MoonRecord {
 // night (Meeus chapter 25, low accuracy).
 SunRecord computeSun(const NightWindow& night, const Observatory& obs);
 
+// The dark part of the night, between the sunset and the sunrise that frame
+// the night window's local midnight jd_night.
+struct NightBounds {
+    double sunset = 0;       // JD (UT) whose clock time is sun.set, in [jd_night − 0.5, jd_night + 0.5)
+    double sunrise = 0;      // the first JD after sunset whose clock time is sun.rise
+    double lengthHours = 0;  // hours from sunset to sunrise, in (0, 24]
+};
+// NaN where the Sun does not rise or set (a NaN set makes every field NaN). Where sunset falls in the UT day
+// before jd_night0 and sunrise in the day that begins there (a night in
+// Europe or Africa), the bounds are jd_night0 − 1 + set/24 and
+// jd_night0 + rise/24 and the length 24 − set + rise, to the last bit.
+NightBounds nightBounds(const NightWindow& night, const SunRecord& sun);
+
 // The night's Moon record: the position at local midnight serves the whole
 // night (Meeus chapter 47); the phases are the mean ones (chapter 49).
 MoonRecord computeMoon(const NightWindow& night, const Observatory& obs);

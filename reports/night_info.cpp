@@ -28,6 +28,7 @@ NightInfo collectNightInfo(const Observatory& obs, const NightWindow& night, con
     info.sid0 = night.sid0;
     info.sunRise = sun.rise;
     info.sunSet = sun.set;
+    info.nightLength = nightBounds(night, sun).lengthHours;
     info.moonRise = moon.rise;
     info.moonSet = moon.set;
     info.moonAge = moon.vek;
@@ -67,7 +68,7 @@ std::string nightInfoBlock(const NightInfo& info) {
     block += fmt::format("* Rise = {}                        *\n", hoursAndMinutes(info.sunRise));
     block += fmt::format("* Set  = {}                        *\n", hoursAndMinutes(info.sunSet));
     block += fmt::format("* Length of night = {}             *\n",
-                         hoursAndMinutes(24.0 - info.sunSet + info.sunRise));
+                         hoursAndMinutes(info.nightLength));
     block += kBlankLine;
     block += "*                    Moon                    *\n";
     block += fmt::format("* Rise = {}                        *\n", hoursAndMinutes(info.moonRise));

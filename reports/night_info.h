@@ -20,6 +20,7 @@ struct NightInfo {
     double jd_night0 = 0;
     double sid0 = 0;              // local sidereal time at jd_night0, degrees, unreduced
     double sunRise = 0, sunSet = 0;
+    double nightLength = 0;       // hours from sunset to sunrise, NaN with them
     double moonRise = 0, moonSet = 0;
     double moonAge = 0;           // days
     DateTime lastNew, nextNew, full;

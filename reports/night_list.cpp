@@ -41,10 +41,6 @@ void appendLine(std::string& out, const NightMinimum& m, std::span<const Star> s
 
 }  // namespace
 
-NightBounds nightBounds(const NightWindow& night, const SunRecord& sun) {
-    return {night.jd_night0 - 1.0 + sun.set / 24.0, night.jd_night0 + sun.rise / 24.0};
-}
-
 std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observatory& obs,
                                       const NightWindow& night, const SunRecord& sun) {
     const NightBounds bounds = nightBounds(night, sun);

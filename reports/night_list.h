@@ -15,14 +15,6 @@
 
 namespace kelvarix {
 
-// The dark part of the night, JD (UT): sunset jd_night0 − 1 + set/24 and
-// sunrise jd_night0 + rise/24; NaN when the Sun does not rise or set.
-struct NightBounds {
-    double sunset = 0;
-    double sunrise = 0;
-};
-NightBounds nightBounds(const NightWindow& night, const SunRecord& sun);
-
 // The stars' minima strictly between sunset and sunrise (a NaN bound keeps
 // nothing), star by star in catalogue order. Throws Error at the first star
 // with period 0.

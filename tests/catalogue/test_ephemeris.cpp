@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <span>
 #include <string>
@@ -86,6 +87,59 @@ TEST_F(WorkedNight, NewMoonExactlyAtMidnightIsTheLastOne) {
         EXPECT_EQ(moon.vek, 0.0);
         EXPECT_EQ(moon.faza, 0.0);
     }
+}
+
+// The night's bounds frame local midnight at every longitude; where the
+// evening's sunset falls before 0 h UT and the sunrise after it, they are
+// the plain sums, to the bit.
+TEST(NightBounds, FrameLocalMidnightAtEveryLongitude) {
+    struct Case {
+        const char* where;
+        double lon, set, rise;  // clock times, hours UT
+        double sunsetDays, sunriseDays, length;  // days from jd_night0, hours
+    };
+    const Case cases[] = {
+        {"Europe", 20, 18.497723, 2.762268, -1, 0, 24 - 18.497723 + 2.762268},
+        {"Tucson", -110.9, 2.5, 12.4, 0, 0, 9.9},          // sunset after 0 h UT
+        {"Tokyo", 139.7, 9.9, 19.5, -1, -1, 9.6},          // sunrise before 0 h UT
+        {"Auckland", 174.8, 5.3, 17.6, -1, -1, 12.3},
+        {"Honolulu", -157.9, 4.9, 16.1, 0, 0, 11.2},
+        {"polar summer, rise after set", 30, 23.1, 1.2, -1, 0, 2.1},
+        {"rise at the clock time of set", 0, 18.0, 18.0, -1, 0, 24},
+    };
+    const double jd_night0 = 2459002.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        NightWindow night;
+        night.jd_night0 = jd_night0;
+        night.jd_night = jd_night0 - c.lon / 360;
+        SunRecord sun;
+        sun.set = c.set;
+        sun.rise = c.rise;
+        NightBounds b = nightBounds(night, sun);
+        EXPECT_EQ(b.sunset, jd_night0 + c.sunsetDays + c.set / 24);
+        EXPECT_EQ(b.sunrise, jd_night0 + c.sunriseDays + c.rise / 24);
+        EXPECT_NEAR(b.lengthHours, c.length, 1e-9);
+        EXPECT_GE(b.sunset, night.jd_night - 0.5);
+        EXPECT_LT(b.sunset, night.jd_night + 0.5);
+    }
+    // Europe: the old sums exactly.
+    NightWindow night;
+    night.jd_night0 = jd_night0;
+    night.jd_night = jd_night0 - 20.0 / 360;
+    SunRecord sun;
+    sun.set = 18.497723;
+    sun.rise = 2.762268;
+    EXPECT_EQ(nightBounds(night, sun).sunset, jd_night0 - 1.0 + sun.set / 24.0);
+    EXPECT_EQ(nightBounds(night, sun).sunrise, jd_night0 + sun.rise / 24.0);
+    EXPECT_EQ(nightBounds(night, sun).lengthHours, 24.0 - sun.set + sun.rise);
+
+    sun.rise = std::numeric_limits<double>::quiet_NaN();
+    NightBounds none = nightBounds(night, sun);
+    EXPECT_TRUE(std::isnan(none.sunrise) && std::isnan(none.lengthHours));
+    sun.set = sun.rise;
+    none = nightBounds(night, sun);
+    EXPECT_TRUE(std::isnan(none.sunset) && std::isnan(none.sunrise) && std::isnan(none.lengthHours));
 }
 
 TEST(MidnightSun, NeverSettingSunHasNoRiseOrSetButAFullTrack) {

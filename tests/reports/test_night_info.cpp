@@ -27,6 +27,7 @@ NightInfo workedNight() {
     info.sid0 = 270.925869;
     info.sunRise = 2.762268;
     info.sunSet = 18.497723;
+    info.nightLength = 24.0 - info.sunSet + info.sunRise;
     info.moonRise = 13.484640;
     info.moonSet = 1.022828;
     info.moonAge = 10.693941;
@@ -112,6 +113,7 @@ TEST(NightInfoBlock, SiderealTimes) {
 TEST(NightInfoBlock, TimesThatAreNotNumbersPrintAsNanAndPushTheFrame) {
     NightInfo info = workedNight();
     info.sunRise = kNan;
+    info.nightLength = kNan;
     info.moonSet = kNan;
     std::vector<std::string> block = lines(nightInfoBlock(info));
     EXPECT_EQ(block[11], "* Rise = nan h   nan m                        *");
@@ -143,6 +145,7 @@ TEST(PrintNightInfo, PrintsTheBlockWithoutReadingInput) {
     NightWindow night;
     night.jd0 = 2459002.0;
     night.jd_night0 = 2459002.5;
+    night.jd_night = 2459002.5 - 20.0 / 360;
     night.sid0 = 270.925869;
     SunRecord sun;
     sun.rise = 2.762268;

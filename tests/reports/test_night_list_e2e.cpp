@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/dialogue.h"
 #include "tests/support/run_program.h"
@@ -138,6 +142,28 @@ TEST_F(NightListRun, FailuresEndWithStatusOne) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
+}
+
+// West of Greenwich the night's sunset falls after 0 h UT: the list holds
+// the minima of the dark hours, none of the afternoon before.
+TEST(NightListAtEveryLongitude, TucsonListsOnlyTheDarkHours) {
+    TempDir dir;
+    dir.write("conf.dat", "32.2\n-110.9\n700\n12\n0\n");
+    dir.write("katalog.dat", "#EW\nShort Zor 10.0 20.0 59002.0 0.1\n");
+    RunResult r = runKelvarix(dir, onDate("2", "1.6.2020") + "-90\nt\ns\n\n4\nn\ny\n1.6.2020\n\n5\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Sunset 2 h 22.63 m UT, sunrise 12 h 23.15 m UT: the minima every
+    // 0.05 day in between.
+    std::vector<double> hours;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        double jd, h, m;
+        if (std::sscanf(line.c_str(), "Short Zor %lf %lf h %lf m", &jd, &h, &m) == 3) hours.push_back(h + m / 60);
+    }
+    ASSERT_EQ(hours.size(), 9u) << r.out;
+    EXPECT_NEAR(hours.front(), 2.4, 1e-9);
+    EXPECT_NEAR(hours.back(), 12.0, 1e-9);
+    EXPECT_NE(r.out.find("* Length of night = 10 h  0.52 m             *\n"), std::string::npos) << r.out;
 }
 
 TEST_F(NightListRun, AnOutputThatIsAFileEndsWithStatusOne) {
