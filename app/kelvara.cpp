@@ -5,8 +5,10 @@
 #include "app/config.h"
 #include "app/date_input.h"
 #include "catalogue/night_window.h"
+#include "catalogue/precise_night.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/night_window.h"
+#include "catalogue/precise_night.h"
 #include "catalogue/star_night.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -19,10 +21,9 @@
 
 namespace kelvarix {
 
-Kelvara::Kelvara(Console& console, const Clock& clock,
-                 const std::optional<std::string>& argumentCatalogue)
-    : console_(console), clock_(clock) {
-    Config config = readConfig(readWholeFile("conf.dat"), argumentCatalogue);
+Kelvara::Kelvara(Console& console, const Clock& clock, const Options& options)
+    : options_(options), console_(console), clock_(clock) {
+    Config config = readConfig(readWholeFile(options.config), options.catalogue, options.config);
     obs = config.obs;
     night = config.night;
     dark = config.dark;
@@ -30,7 +31,12 @@ Kelvara::Kelvara(Console& console, const Clock& clock,
     LoadKat();
 }
 
-void Kelvara::LoadKat() { stars = readCatalogue(readWholeFile(cat), cat); }
+void Kelvara::LoadKat() {
+    CatalogueOptions reading;
+    reading.epochDeclarations = options_.precise;
+    reading.defaultEpochs = options_.epochs;
+    stars = readCatalogue(readWholeFile(cat), cat, kCataloguePieceBytes, reading);
+}
 
 void Kelvara::Menu() {
     for (;;) {
@@ -95,9 +101,9 @@ void Kelvara::Calculate() {
     Moon();
 }
 
-void Kelvara::Sun() { sun = computeSun(win, obs); }
+void Kelvara::Sun() { sun = options_.precise ? computePreciseSun(win, obs) : computeSun(win, obs); }
 
-void Kelvara::Moon() { moon = computeMoon(win, obs); }
+void Kelvara::Moon() { moon = options_.precise ? computePreciseMoon(win, obs) : computeMoon(win, obs); }
 
 void Kelvara::Graph() {
     // Every star's minima are checked now, so a fault in the catalogue (a
@@ -106,7 +112,17 @@ void Kelvara::Graph() {
     checkMinima(stars, win.jd_night);
     PrintInfo(false);
 #ifdef KELVARIX_HAS_CHART
-    showNightChart(console_, stars, win, *sun, *moon, dark, makeNightSky(win, obs));
+    StarNightsOf nightsOf;
+    if (options_.precise) {
+        nightsOf = [sky = makePreciseNightSky(win, obs)](std::span<const Star> page) {
+            std::vector<StarNight> nights;
+            for (const Star& star : page) nights.push_back(computePreciseStarNight(star, sky));
+            return nights;
+        };
+    } else {
+        nightsOf = [sky = makeNightSky(win, obs)](std::span<const Star> page) { return computeStarNights(page, sky); };
+    }
+    showNightChart(console_, stars, win, *sun, *moon, dark, nightsOf);
 #else
     console_.line("This build of kelvarix has no chart window.");
 #endif
@@ -114,10 +130,10 @@ void Kelvara::Graph() {
 
 void Kelvara::List() {
     Calculate();
-    runNightList(console_, stars, obs, win, *sun);
+    runNightList(console_, stars, obs, win, *sun, options_.precise);
 }
 
-void Kelvara::Obs() { runStarSearch(console_, stars, obs, win); }
+void Kelvara::Obs() { runStarSearch(console_, stars, obs, win, options_.precise); }
 
 void Kelvara::PrintInfo(bool menu) {
     Calculate();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/clock.h"
+#include "app/options.h"
 #include "catalogue/ephemeris.h"
 #include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
@@ -16,9 +17,10 @@ namespace kelvarix {
 
 class Kelvara {
 public:
-    // Reads "conf.dat" from the working directory and loads the catalogue
-    // (the command line's, line 6's or "katalog.dat"). Throws Error.
-    Kelvara(Console& console, const Clock& clock, const std::optional<std::string>& argumentCatalogue);
+    // Reads the configuration (options.config, "conf.dat" by default) and
+    // loads the catalogue (the command line's, line 6's or "katalog.dat").
+    // Throws Error.
+    Kelvara(Console& console, const Clock& clock, const Options& options);
 
     // The main menu; returns when the user chooses "5".
     void Menu();
@@ -51,6 +53,7 @@ private:
     bool dark = false;        // dark colour scheme of the chart
     std::string cat;          // catalogue path
     std::vector<Star> stars;  // in file order, read once
+    Options options_;
 
     NightWindow win;  // jd0, jd_night0, jd_night, jd, jd_sun, sid0
     std::optional<SunRecord> sun;

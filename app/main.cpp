@@ -7,18 +7,20 @@
 #include <string>
 
 #include "app/clock.h"
+#include "app/command_line.h"
 #include "app/kelvara.h"
 #include "common/console.h"
 #include "common/error.h"
 
 int main(int argc, char** argv) {
     using namespace kelvarix;
-    std::optional<std::string> catalogue;
-    if (argc > 1) catalogue = argv[1];  // further arguments are ignored
+    int status = kExitDone;
+    std::optional<Options> options = parseCommandLine(argc, argv, std::cout, std::cerr, status);
+    if (!options) return status;
     try {
         Console console(std::cin, std::cout);
         SystemClock clock;
-        Kelvara planner(console, clock, catalogue);
+        Kelvara planner(console, clock, *options);
         planner.Menu();
         // The planner owns the whole catalogue; with a million stars its
         // destruction, millions of small blocks handed back one by one, would

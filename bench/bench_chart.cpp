@@ -38,7 +38,9 @@ void BM_ChartPageChange(benchmark::State& state) {
     std::ostringstream out;
     Console console(in, out);
     auto window = std::make_unique<ChartWindow>(console, stars, night, sun, moon, chartScheme(false),
-                                                makeNightSky(night, site));
+                                                [sky = makeNightSky(night, site)](std::span<const Star> page) {
+                                                    return computeStarNights(page, sky);
+                                                });
     for (auto _ : state) {
         window->pageForward();
         state.PauseTiming();

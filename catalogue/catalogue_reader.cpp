@@ -108,6 +108,23 @@ LineKind kindOf(std::string_view line) {
 
 std::string_view headingOf(std::string_view line) { return trim(line.substr(1)); }
 
+// The value of an epochs declaration "## epochs: VALUE", or nothing when the
+// comment line is none.
+std::optional<std::string_view> epochsDeclared(std::string_view line) {
+    constexpr std::string_view kKey = "epochs:";
+    std::string_view rest = trim(line.substr(2));
+    if (rest.substr(0, kKey.size()) != kKey) return std::nullopt;
+    return trim(rest.substr(kKey.size()));
+}
+
+// The time system a declaration names; nothing for an unknown name.
+std::optional<precise::EpochSystem> epochSystemNamed(std::string_view name) {
+    if (name == "JD") return precise::EpochSystem::jd;
+    if (name == "HJD") return precise::EpochSystem::hjd;
+    if (name == "BJD_TDB") return precise::EpochSystem::bjdTdb;
+    return std::nullopt;
+}
+
 // A run of whole lines of the text; pieces are read in parallel. What a piece
 // needs from the pieces before it (its first line's number, its first
 // star's index, the heading in force at its start) comes from a first,
@@ -119,10 +136,13 @@ struct Piece {
     std::size_t stars = 0;
     bool setsHeading = false;
     std::string_view lastHeading;  // the last heading line's heading, when setsHeading
+    bool setsEpochs = false;
+    precise::EpochSystem lastEpochs{};  // the last valid epochs declaration's, when setsEpochs
 
     std::size_t firstLine = 0;     // number of the lines before the piece
     std::size_t firstStar = 0;     // index of the piece's first star
     std::string_view heading;      // the heading in force at the piece's start
+    precise::EpochSystem epochs{};  // the epochs in force at the piece's start
 };
 
 // Cuts the text into pieces of about `bytes` bytes, each ending behind a line
@@ -148,7 +168,7 @@ std::vector<Piece> cutIntoPieces(std::string_view text, std::size_t bytes) {
     return pieces;
 }
 
-void survey(Piece& piece) {
+void survey(Piece& piece, const CatalogueOptions& options) {
     piece.badByte = firstInvalidUtf8(piece.text);
     std::size_t start = 0;
     while (start < piece.text.size()) {
@@ -160,13 +180,24 @@ void survey(Piece& piece) {
                 piece.setsHeading = true;
                 piece.lastHeading = headingOf(line);
                 break;
+            case LineKind::comment:
+                if (!options.epochDeclarations) break;
+                if (auto value = epochsDeclared(line)) {
+                    if (auto system = epochSystemNamed(*value)) {
+                        piece.setsEpochs = true;
+                        piece.lastEpochs = *system;
+                    }
+                }
+                break;
             default: break;
         }
     }
 }
 
-void readPiece(const Piece& piece, const std::string& fileName, std::vector<Star>& stars) {
+void readPiece(const Piece& piece, const std::string& fileName, const CatalogueOptions& options,
+               std::vector<Star>& stars) {
     std::string heading(piece.heading);
+    precise::EpochSystem epochs = piece.epochs;
     std::size_t lineNumber = piece.firstLine;
     std::size_t index = piece.firstStar;
     std::size_t start = 0;
@@ -175,9 +206,20 @@ void readPiece(const Piece& piece, const std::string& fileName, std::vector<Star
         ++lineNumber;
         switch (kindOf(line)) {
             case LineKind::star:
-                stars[index++] = readStar(line, heading, LineReader(fileName, lineNumber));
+                stars[index] = readStar(line, heading, LineReader(fileName, lineNumber));
+                stars[index++].epochs = epochs;
                 break;
             case LineKind::heading: heading = std::string(headingOf(line)); break;
+            case LineKind::comment:
+                if (!options.epochDeclarations) break;
+                if (auto value = epochsDeclared(line)) {
+                    auto system = epochSystemNamed(*value);
+                    if (!system)
+                        throw lineError(fileName, lineNumber,
+                                        "the epochs " + quoted(*value) + " are none of HJD, BJD_TDB and JD");
+                    epochs = *system;
+                }
+                break;
             default: break;
         }
     }
@@ -186,14 +228,15 @@ void readPiece(const Piece& piece, const std::string& fileName, std::vector<Star
 }  // namespace
 
 std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName,
-                                std::size_t pieceBytes) {
+                                std::size_t pieceBytes, const CatalogueOptions& options) {
     std::vector<Piece> pieces = cutIntoPieces(text, pieceBytes);
     forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) survey(pieces[i]);
+        for (std::size_t i = first; i < last; ++i) survey(pieces[i], options);
     });
 
     std::size_t lines = 0, stars = 0;
     std::string_view heading;
+    precise::EpochSystem epochs = options.defaultEpochs;
     for (Piece& piece : pieces) {
         if (piece.badByte != piece.text.size())
             throw lineError(fileName, lines + lineNumberAt(piece.text, piece.badByte),
@@ -201,9 +244,11 @@ std::vector<Star> readCatalogue(std::string_view text, const std::string& fileNa
         piece.firstLine = lines;
         piece.firstStar = stars;
         piece.heading = heading;
+        piece.epochs = epochs;
         lines += piece.lines;
         stars += piece.stars;
         if (piece.setsHeading) heading = piece.lastHeading;
+        if (piece.setsEpochs) epochs = piece.lastEpochs;
     }
 
     // Every star gets its slot first, so that the pieces can fill theirs in
@@ -214,7 +259,7 @@ std::vector<Star> readCatalogue(std::string_view text, const std::string& fileNa
     prepareBigBuffer(result.data(), stars * sizeof(Star));
     result.resize(stars);
     forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) readPiece(pieces[i], fileName, result);
+        for (std::size_t i = first; i < last; ++i) readPiece(pieces[i], fileName, options, result);
     });
     return result;
 }

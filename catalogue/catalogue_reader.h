@@ -12,11 +12,20 @@ namespace kelvarix {
 // Pieces of the text of about this size are read in parallel.
 constexpr std::size_t kCataloguePieceBytes = std::size_t{1} << 20;
 
+// How the catalogue's epochs are read. Lines "## epochs: HJD", "## epochs:
+// BJD_TDB" and "## epochs: JD" declare the time system of the stars' epochs
+// after them; when declarations are off they are comments like any other.
+struct CatalogueOptions {
+    bool epochDeclarations = false;
+    precise::EpochSystem defaultEpochs = precise::EpochSystem::jd;  // before any declaration
+};
+
 // Parses the whole catalogue text. Throws Error naming the file and the line
 // at the first fault; no partial catalogue is ever returned. The result does
 // not depend on pieceBytes (tests pass small pieces to read small texts in
 // many pieces).
 std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName,
-                                std::size_t pieceBytes = kCataloguePieceBytes);
+                                std::size_t pieceBytes = kCataloguePieceBytes,
+                                const CatalogueOptions& options = {});
 
 }  // namespace kelvarix

@@ -51,6 +51,7 @@ SunRecord computeSun(const NightWindow& night, const Observatory& obs) {
 }
 
 NightBounds nightBounds(const NightWindow& night, const SunRecord& sun) {
+    if (sun.events) return {sun.events->set, sun.events->rise, (sun.events->rise - sun.events->set) * 24.0};
     const double setDay = sun.set / 24.0;
     const double riseDay = sun.rise / 24.0;
     // The whole days from jd_night0 to the sunset's UT day that puts the

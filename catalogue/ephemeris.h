@@ -1,6 +1,7 @@
 #pragma once
 // The Sun and Moon records of a night, and every star's minima of the night.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,12 +12,22 @@
 
 namespace kelvarix {
 
+// The instants (JD, UT) of the sunset that begins the night and the sunrise
+// that ends it.
+struct SunEvents {
+    double set;
+    double rise;
+};
+
 struct SunRecord {
     double ra = 0;            // degrees, -180..180, at local midnight
     double de = 0;            // degrees
     std::vector<double> alt;  // degrees, on the 1-minute grid
     double rise = 0;          // hours after jd_night0 in [0, 24); NaN when the Sun does not rise
     double set = 0;           // likewise for setting
+    // The precise mode finds the night's sunset and sunrise at the events
+    // themselves; the night's bounds are then these instants.
+    std::optional<SunEvents> events;
 };
 
 struct MoonRecord {

@@ -4,6 +4,8 @@
 // (catalogue/star_night.h), owned by the action that computed them.
 #include <string>
 
+#include "astro/precise/light_time.h"
+
 namespace kelvarix {
 
 struct Star {
@@ -22,6 +24,9 @@ struct Star {
     double dur = 0;    // eclipse length as a fraction of the period; 0 when unknown
     std::string info;  // the rest of the line, as written
     std::string typ;   // the heading the star stands under
+    // The time system of t0, from the catalogue's "## epochs:" lines; read
+    // only by the precise mode, which converts minima to the observer's UT.
+    precise::EpochSystem epochs = precise::EpochSystem::jd;
 };
 
 }  // namespace kelvarix

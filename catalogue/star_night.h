@@ -3,6 +3,7 @@
 // a day of local midnight and the track of each eclipse. What is the same for
 // every star (the site's terms, the local sidereal time of each grid instant)
 // is worked out once per night in a NightSky.
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,10 @@ StarNight computeStarNight(const Star& star, const NightSky& sky);
 
 // The nights of stars[first, last), for one page of the chart.
 std::vector<StarNight> computeStarNights(std::span<const Star> stars, const NightSky& sky);
+
+// Computes the nights of a run of stars (one chart page) the way the program
+// runs: from a NightSky, or with the precise astronomy.
+using StarNightsOf = std::function<std::vector<StarNight>(std::span<const Star>)>;
 
 // Throws the Error that computing the minima of every star would throw first
 // in catalogue order (a period of 0), so that a faulty catalogue is refused

@@ -29,8 +29,8 @@ QVector<double> toVector(std::span<const double> values) { return QVector<double
 }  // namespace
 
 ChartWindow::ChartWindow(Console& console, std::span<const Star> stars, const NightWindow& night,
-                         const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme, NightSky sky)
-    : console_(console), stars_(stars), night_(night), scheme_(scheme), sky_(std::move(sky)) {
+                         const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme, StarNightsOf nightsOf)
+    : console_(console), stars_(stars), night_(night), scheme_(scheme), nightsOf_(std::move(nightsOf)) {
     setWindowTitle("KELVARA");
     resize(kWidth, kHeight);
     setFocusPolicy(Qt::StrongFocus);
@@ -150,7 +150,7 @@ QCPGraph* ChartWindow::graph(const QVector<double>& x, const QVector<double>& y,
 void ChartWindow::turnTo(Page page) {
     auto [first, last] = pageRange(page, stars_.size());
     ChartPage shown{stars_.subspan(first, last - first), {}};
-    shown.nights = computeStarNights(shown.stars, sky_);  // before anything changes: it may throw
+    shown.nights = nightsOf_(shown.stars);  // before anything changes: it may throw
     removePage();
     pageItems_ = drawPage(shown);
     page_ = page;

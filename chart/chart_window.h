@@ -44,11 +44,11 @@ public:
     //     limits.
     //   moon: alt in degrees on night.jd; faza, the age as a fraction of the
     //     lunation, chooses the phase drawn.
-    //   sky: the same night's sky, from which each page's star nights are
-    //     computed.
+    //   nightsOf: computes each page's star nights when the chart turns to
+    //     the page.
     // Throws Error when the first page's star nights cannot be computed.
     ChartWindow(Console& console, std::span<const Star> stars, const NightWindow& night,
-                const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme, NightSky sky);
+                const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme, StarNightsOf nightsOf);
 
     // The page shown: stars start .. stop-1.
     Page page() const { return page_; }
@@ -114,7 +114,7 @@ private:
     std::span<const Star> stars_;
     const NightWindow& night_;
     const ChartScheme& scheme_;
-    NightSky sky_;
+    StarNightsOf nightsOf_;
     std::function<void()> onClosed_;
     std::exception_ptr failure_;
 

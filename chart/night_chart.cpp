@@ -25,12 +25,12 @@ void printChartHelp(Console& console) {
 }
 
 void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
-                    const SunRecord& sun, const MoonRecord& moon, bool dark, NightSky sky) {
+                    const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf) {
     bool onScreen = ensureChartApplication();
     printChartHelp(console);
     if (!onScreen) console.line("No display can be opened: the chart is drawn off-screen.");
 
-    ChartWindow window(console, stars, night, sun, moon, chartScheme(dark), std::move(sky));
+    ChartWindow window(console, stars, night, sun, moon, chartScheme(dark), std::move(nightsOf));
     if (!onScreen) {
         const std::string file = "kelvarix.png";
         if (window.save(file)) {

@@ -17,14 +17,14 @@ namespace kelvarix {
 //   stars: the catalogue, in catalogue order.
 //   night, sun, moon: the night's grids and records (see ChartWindow).
 //   dark: the dark colour scheme instead of the light one.
-//   sky: the night's sky; a page's star nights are computed from it when the
-//     chart turns to that page, and only then.
+//   nightsOf: computes a page's star nights when the chart turns to that
+//     page, and only then.
 // When no display can be opened, says so in one line, draws the first page
 // off-screen, saves "kelvarix.png" in the working directory, says where, and
 // returns. Throws Error when a page's star nights cannot be computed (an
 // eclipse too long to sample); a window on the screen is closed first.
 void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
-                    const SunRecord& sun, const MoonRecord& moon, bool dark, NightSky sky);
+                    const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf);
 
 // The help printed before the first page.
 void printChartHelp(Console& console);

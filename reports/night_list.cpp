@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/parallel.h"
+#include "catalogue/precise_night.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "reports/report_output.h"
@@ -42,8 +43,9 @@ void appendLine(std::string& out, const NightMinimum& m, std::span<const Star> s
 }  // namespace
 
 std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observatory& obs,
-                                      const NightWindow& night, const SunRecord& sun) {
+                                      const NightWindow& night, const SunRecord& sun, bool precise) {
     const NightBounds bounds = nightBounds(night, sun);
+    if (precise) return preciseMinimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
     return minimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
 }
 
@@ -103,8 +105,8 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
 }
 
 void runNightList(Console& console, std::span<const Star> stars, const Observatory& obs,
-                  const NightWindow& night, const SunRecord& sun) {
-    std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun);
+                  const NightWindow& night, const SunRecord& sun, bool precise) {
+    std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun, precise);
     const DateTime first = jd2date(night.jd0);
     const DateTime second = jd2date(night.jd0 + 1);
     keepHighEnough(minima, askNumber(console, "Minimal altitude (20 deg.) ", 20.0));

@@ -16,10 +16,10 @@
 namespace kelvarix {
 
 // The stars' minima strictly between sunset and sunrise (a NaN bound keeps
-// nothing), star by star in catalogue order. Throws Error at the first star
-// with period 0.
+// nothing), star by star in catalogue order; precise: with the precise
+// astronomy. Throws Error at the first star with period 0.
 std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observatory& obs,
-                                      const NightWindow& night, const SunRecord& sun);
+                                      const NightWindow& night, const SunRecord& sun, bool precise = false);
 
 // Drops the minima at which the star stands lower than minAlt (degrees);
 // keeps the order.
@@ -44,6 +44,6 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
 // sunset and sunrise (before the first prompt, so a faulty star ends the
 // program first), minimal altitude, sort order, output device and output.
 void runNightList(Console& console, std::span<const Star> stars, const Observatory& obs,
-                  const NightWindow& night, const SunRecord& sun);
+                  const NightWindow& night, const SunRecord& sun, bool precise);
 
 }  // namespace kelvarix

@@ -1,6 +1,7 @@
 #include "reports/star_search.h"
 
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -42,12 +43,12 @@ Eclipse eclipseAround(double jd, const Star& star) {
 }
 
 // Tests the candidate; fills the altitudes of `minimum` when it is accepted.
-bool observable(const Eclipse& eclipse, const Star& star, const Equatorial& sun,
-                const Observatory& obs, const SearchLimits& limits, ObservableMinimum& minimum) {
+bool observable(const Eclipse& eclipse, const Star& star, SearchSky& sky, const SearchLimits& limits,
+                ObservableMinimum& minimum) {
     for (int i = 0; i < 3; ++i) {
-        double starAlt = roundHalfEven(EQ2Alt(eclipse.at[i], star.ra, star.de, obs.lon, obs.lat));
+        double starAlt = roundHalfEven(sky.starAltitude(star, eclipse.at[i]));
         if (starAlt < limits.minAlt) return false;
-        double sunAlt = EQ2Alt(eclipse.at[i], sun.ra, sun.de, obs.lon, obs.lat);
+        double sunAlt = sky.sunAltitude(eclipse.at[i]);
         if (sunAlt > limits.maxSun) return false;
         minimum.starAlt[i] = starAlt;
         minimum.sunAlt[i] = roundHalfEven(sunAlt);
@@ -65,7 +66,7 @@ const Star* findStar(std::span<const Star> stars, const std::string& name) {
 // after the search, and a refusal or an unknown name is followed by the
 // pause. Otherwise (all-stars mode) the report goes to the file and nothing
 // is asked.
-void searchAndReport(Console& console, const Star* star, const Observatory& obs,
+void searchAndReport(Console& console, const Star* star, SearchSky& sky,
                      const NightWindow& night, const std::string& name,
                      const SearchLimits& limits, bool interactive) {
     if (!star) {
@@ -75,7 +76,7 @@ void searchAndReport(Console& console, const Star* star, const Observatory& obs,
     }
     std::string report;
     try {
-        report = renderSearch(searchStar(*star, obs, night.jd0, limits));
+        report = renderSearch(searchStar(*star, night.jd0, limits, sky));
     } catch (const Error& refusal) {
         console.line(refusal.what());
         if (interactive) console.pause();
@@ -104,8 +105,8 @@ bool isSecondary(double jd, double t0, double p) {
     return roundHalfEven(phase * 100.0) == 50.0;
 }
 
-std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& obs, double jd0,
-                                          const SearchLimits& limits, const SunPosition& sunAt) {
+std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const SearchLimits& limits,
+                                          SearchSky& sky) {
     if (std::string reason = checkSearch(star, limits); !reason.empty())
         throw Error(refusalLine(star.name, reason));
 
@@ -125,11 +126,12 @@ std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& o
                                                            "finishing; shorten the search interval",
                                                            kMaxCandidates)));
         ++examined;
-        Eclipse eclipse = eclipseAround(jd, star);
-        Equatorial sun = sunAt(jd);
+        const double seen = sky.observed(star, jd);
+        sky.candidate(seen);
+        Eclipse eclipse = eclipseAround(seen, star);
         ObservableMinimum minimum;
-        if (observable(eclipse, star, sun, obs, limits, minimum)) {
-            minimum.jd = jd;
+        if (observable(eclipse, star, sky, limits, minimum)) {
+            minimum.jd = seen;
             try {
                 minimum.start = jd2date(eclipse.at[0]);
                 minimum.middle = jd2date(eclipse.at[1]);
@@ -137,7 +139,7 @@ std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& o
             } catch (const Error&) {
                 // Only absurd elements or intervals walk off the calendar.
                 throw Error(refusalLine(star.name, fmt::format("its eclipse at JD {:.12g} falls outside "
-                                                               "the years 1 to 9999", Num{jd})));
+                                                               "the years 1 to 9999", Num{seen})));
             }
             minimum.kind = isSecondary(jd, star.t0, star.p) ? MinimumKind::secondary : MinimumKind::primary;
             found.push_back(minimum);
@@ -163,13 +165,17 @@ std::string starSearchPath(const std::string& name) {
 }
 
 void runStarSearch(Console& console, std::span<const Star> stars, const Observatory& obs,
-                   const NightWindow& night) {
+                   const NightWindow& night, bool precise) {
     std::string name = console.ask("Select star (* = all): ");
     SearchLimits limits;
     limits.minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
     limits.maxSun = askNumber(console, "Maximal Sun altitude (-10 deg.) ", -10.0);
     limits.maxTime = askNumber(console, "Maximum search interval (365 days) ", 365.0);
     limits.n = askWhole(console, "Number of observations (20) ", 20);
+
+    std::unique_ptr<SearchSky> sky;
+    if (precise) sky = std::make_unique<PreciseSearchSky>(obs);
+    else sky = std::make_unique<StandardSearchSky>(obs, SunCoordinates);
 
     if (name == "*") {
         // Each star by its name, so a name listed twice searches its first
@@ -179,10 +185,10 @@ void runStarSearch(Console& console, std::span<const Star> stars, const Observat
         firstByName.reserve(stars.size());
         for (const Star& star : stars) firstByName.emplace(star.name, &star);
         for (const Star& star : stars)
-            searchAndReport(console, firstByName.at(star.name), obs, night, star.name, limits, false);
+            searchAndReport(console, firstByName.at(star.name), *sky, night, star.name, limits, false);
         return;
     }
-    searchAndReport(console, findStar(stars, name), obs, night, name, limits, true);
+    searchAndReport(console, findStar(stars, name), *sky, night, name, limits, true);
 }
 
 }  // namespace kelvarix

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "astro/sun.h"
+#include "reports/search_sky.h"
 #include "catalogue/minima.h"
 #include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
@@ -48,17 +48,13 @@ std::string searchLine(const ObservableMinimum& minimum);
 // decimals, is 0.5.
 bool isSecondary(double jd, double t0, double p);
 
-// The Sun's position (degrees) at a JD.
-using SunPosition = std::function<Equatorial(double jd)>;
-
 // Searches the star's minima from the one nearest to jd0, half a period at
-// a time, and returns those observable, at most limits.n. sunAt gives the
-// Sun's position for each candidate minimum, once per candidate. Throws
+// a time, and returns those observable, at most limits.n; sky gives each
+// candidate's instant and the altitudes at its eclipse. Throws
 // Error with the one-line reason ("Star "NAME" cannot be searched: ...")
 // when the search cannot be done.
-std::vector<ObservableMinimum> searchStar(const Star& star, const Observatory& obs, double jd0,
-                                          const SearchLimits& limits,
-                                          const SunPosition& sunAt = SunCoordinates);
+std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const SearchLimits& limits,
+                                          SearchSky& sky);
 
 // The accepted minima's lines, or "Nothing found!" when there are none.
 std::string renderSearch(const std::vector<ObservableMinimum>& found);
@@ -70,6 +66,6 @@ std::string starSearchPath(const std::string& name);
 // The interactive search: the five prompts, then one star (with the output
 // device prompt) or, for "*", every star into its own file.
 void runStarSearch(Console& console, std::span<const Star> stars, const Observatory& obs,
-                   const NightWindow& night);
+                   const NightWindow& night, bool precise);
 
 }  // namespace kelvarix

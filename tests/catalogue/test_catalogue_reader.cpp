@@ -91,6 +91,41 @@ TEST(Catalogue, DuplicatesStayInFileOrder) {
     EXPECT_EQ(s[1].dur, 0.2);
 }
 
+// "## epochs:" lines set the time system of the epochs after them, across
+// the pieces read in parallel; without declarations they are comments.
+TEST(Catalogue, EpochDeclarationsApplyToTheStarsAfterThem) {
+    using precise::EpochSystem;
+    const std::string text =
+        "A 1 2 3 4\n"
+        "## epochs: HJD\n"
+        "B 1 2 3 4\n"
+        "#EA\n"
+        "C 1 2 3 4\n"
+        "##epochs:BJD_TDB  \n"
+        "D 1 2 3 4\n"
+        "## epochs: JD\n"
+        "E 1 2 3 4\n";
+    CatalogueOptions options;
+    options.epochDeclarations = true;
+    options.defaultEpochs = EpochSystem::bjdTdb;
+    const std::vector<EpochSystem> expected = {EpochSystem::bjdTdb, EpochSystem::hjd, EpochSystem::hjd,
+                                               EpochSystem::bjdTdb, EpochSystem::jd};
+    for (std::size_t bytes : {std::size_t{1}, std::size_t{20}, kCataloguePieceBytes}) {
+        std::vector<Star> s = readCatalogue(text, "k", bytes, options);
+        ASSERT_EQ(s.size(), 5u);
+        for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].epochs, expected[i]) << i << " " << bytes;
+    }
+    for (const Star& star : readCatalogue(text, "k")) EXPECT_EQ(star.epochs, EpochSystem::jd);
+
+    try {
+        readCatalogue("A 1 2 3 4\n## epochs: TDB\nB 1 2\n", "k", kCataloguePieceBytes, options);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "k line 2: the epochs \"TDB\" are none of HJD, BJD_TDB and JD");
+    }
+    EXPECT_NO_THROW(readCatalogue("## epochs: TDB\nB 1 2 3 4\n", "k"));
+}
+
 TEST(Catalogue, FaultsNameTheLine) {
     struct Case { std::string text; const char* message; };
     const Case cases[] = {

@@ -18,6 +18,7 @@ ChartNight chartNight(double faza) {
     for (int k = 0; k < 72; ++k) c.moon.alt.push_back(60 * std::sin(std::numbers::pi * k / 71.0) - 15);
     c.moon.faza = faza;
     c.sky = makeNightSky(c.night, Observatory{90, 20, 0});
+    c.nightsOf = [sky = c.sky](std::span<const Star> stars) { return computeStarNights(stars, sky); };
     return c;
 }
 

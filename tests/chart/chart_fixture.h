@@ -19,7 +19,8 @@ struct ChartNight {
     NightWindow night;
     SunRecord sun;
     MoonRecord moon;
-    NightSky sky;  // latitude 90, longitude 20
+    NightSky sky;           // latitude 90, longitude 20
+    StarNightsOf nightsOf;  // the nights of stars under sky
 };
 
 // Sun lowest (-20) in the middle of the night; Moon from -15 up to 45 and

@@ -18,7 +18,7 @@ struct ChartUnderTest {
         : data(chartNight(faza)), stars(std::move(catalogue)) {
         ensureChartApplication();
         window = std::make_unique<ChartWindow>(console, stars, data.night, data.sun, data.moon,
-                                               chartScheme(dark), data.sky);
+                                               chartScheme(dark), data.nightsOf);
     }
 
     // The console output so far, which is then forgotten.

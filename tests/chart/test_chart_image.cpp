@@ -132,7 +132,7 @@ TEST_F(ChartImage, WithoutADisplayTheFirstPageIsSavedAndTheCallReturns) {
     std::istringstream in;
     std::ostringstream out;
     Console console(in, out);
-    showNightChart(console, stars, data.night, data.sun, data.moon, false, data.sky);
+    showNightChart(console, stars, data.night, data.sun, data.moon, false, data.nightsOf);
 
     std::string expected =
         "left-click / \"-\" / left-key / \"a\" -> back\n"

@@ -312,7 +312,7 @@ TEST(ChartFrame, TwilightThresholdsAreDecidedEachOnItsOwn) {
         std::ostringstream out;
         Console console(in, out);
         ensureChartApplication();
-        ChartWindow w(console, {}, data.night, data.sun, data.moon, chartScheme(false), data.sky);
+        ChartWindow w(console, {}, data.night, data.sun, data.moon, chartScheme(false), data.nightsOf);
         std::vector<QColor> dashed;
         for (int i = 0; i < w.plottableCount(); ++i)
             if (w.plottable(i)->pen().style() == Qt::DashLine) dashed.push_back(w.plottable(i)->pen().color());

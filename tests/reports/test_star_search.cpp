@@ -80,12 +80,12 @@ struct Search {
     int sunCalls = 0;
 
     Outcome run(const Star& star, double jd0) {
+        StandardSearchSky sky(obs, [this](double) {
+            ++sunCalls;
+            return sun;
+        });
         try {
-            return {renderSearch(searchStar(star, obs, jd0, limits, [this](double) {
-                        ++sunCalls;
-                        return sun;
-                    })),
-                    ""};
+            return {renderSearch(searchStar(star, jd0, limits, sky)), ""};
         } catch (const Error& refusal) {
             return {"", refusal.what()};
         }

@@ -1,0 +1,160 @@
+#include "catalogue/precise_night.h"
+
+#include <cmath>
+#include <limits>
+
+#include "astro/precise/light_time.h"
+#include "astro/precise/moon_phase.h"
+#include "astro/precise/rise_set.h"
+#include "astro/precise/sun_moon.h"
+#include "catalogue/minima.h"
+#include "common/error.h"
+#include "common/format.h"
+#include "common/numeric.h"
+#include "common/parallel.h"
+#include "common/text.h"
+
+namespace kelvarix {
+namespace {
+
+// Clock hours after jd_night0 of an instant, in [0, 24); NaN stays NaN.
+double clockHours(double jd, double jd_night0) { return rem((jd - jd_night0) * 24.0, 24.0); }
+
+// A star's minima seen at the Earth: the catalogue's candidates (in its own
+// time system) a little beyond half a day from local midnight, each moved
+// to the UT of the light's arrival, then kept within half a day.
+struct ObservedMinima {
+    std::size_t count = 0;
+    std::array<double, WindowMinima::kMost> epoch{};
+    std::array<double, WindowMinima::kMost> shift{};  // UT minus the catalogue's time, days
+    std::array<Minimum, WindowMinima::kMost> at{};
+};
+
+ObservedMinima observedMinima(const Star& star, double jd_night) {
+    if (star.p == 0) throw Error(fmt::format("star {}: period is 0", quoted(star.name)));
+    ObservedMinima out;
+    // Light time (at most 8.4 min) and TT − UT keep a minimum within 0.01 day
+    // of its catalogue time: the candidates of both edges are looked at.
+    for (double edge : {-0.01, 0.0, 0.01}) {
+        const WindowMinima w = minimaTimes(star, jd_night + edge);
+        for (std::size_t j = 0; j < w.count; ++j) {
+            bool known = false;
+            for (std::size_t k = 0; k < out.count; ++k) known = known || out.epoch[k] == w.epoch[j];
+            if (known) continue;
+            const double catalogueTime = w.at[j].jd;
+            const double ut = precise::observedUt(catalogueTime, star.epochs, star.ra, star.de);
+            if (!(std::abs(ut - jd_night) < 0.5) || out.count == WindowMinima::kMost) continue;
+            out.epoch[out.count] = w.epoch[j];
+            out.shift[out.count] = ut - catalogueTime;
+            out.at[out.count].jd = ut;
+            out.at[out.count].kind = kindOfEpoch(w.epoch[j]);
+            ++out.count;
+        }
+    }
+    // Ascending by epoch, as the standard computation gives them.
+    for (std::size_t i = 1; i < out.count; ++i)
+        for (std::size_t k = i; k > 0 && out.epoch[k - 1] > out.epoch[k]; --k) {
+            std::swap(out.epoch[k - 1], out.epoch[k]);
+            std::swap(out.shift[k - 1], out.shift[k]);
+            std::swap(out.at[k - 1], out.at[k]);
+        }
+    return out;
+}
+
+}  // namespace
+
+precise::Site preciseSite(const Observatory& obs) { return {obs.lat, obs.lon, obs.elev}; }
+
+SunRecord computePreciseSun(const NightWindow& night, const Observatory& obs) {
+    const precise::Site site = preciseSite(obs);
+    const precise::ApparentPlace place = precise::sunApparent(night.jd_night);
+    SunRecord sun;
+    sun.ra = place.raDeg;
+    sun.de = place.decDeg;
+    sun.alt.reserve(night.jd_sun.size());
+    for (double t : night.jd_sun) sun.alt.push_back(precise::sunTopocentric(t, site).altitudeDeg);
+    const precise::RiseSetEvents events = precise::sunEvents(night.jd_night, site);
+    sun.rise = clockHours(events.rise, night.jd_night0);
+    sun.set = clockHours(events.set, night.jd_night0);
+    sun.events = SunEvents{events.set, events.rise};
+    return sun;
+}
+
+MoonRecord computePreciseMoon(const NightWindow& night, const Observatory& obs) {
+    const precise::Site site = preciseSite(obs);
+    MoonRecord moon;
+    const precise::ApparentPlace sun = precise::sunApparent(night.jd_night);
+    const precise::ApparentPlace place = precise::moonApparent(night.jd_night);
+    moon.ra_sun = sun.raDeg;
+    moon.de_sun = sun.decDeg;
+    moon.ra = place.raDeg;
+    moon.de = place.decDeg;
+    moon.alt.reserve(night.jd.size());
+    for (double t : night.jd) moon.alt.push_back(precise::moonTopocentric(t, site).altitudeDeg);
+    const precise::RiseSetEvents events = precise::moonEvents(night.jd_night, site);
+    moon.rise = clockHours(events.rise, night.jd_night0);
+    moon.set = clockHours(events.set, night.jd_night0);
+
+    moon.new_ = precise::lastNewMoon(night.jd_night0);
+    moon.new1 = precise::nextNewMoon(night.jd_night0);
+    moon.full = precise::fullMoonAfter(moon.new_);
+    moon.vek = night.jd_night0 - moon.new_;
+    moon.faza = moon.vek / (moon.new1 - moon.new_);
+    return moon;
+}
+
+PreciseNightSky makePreciseNightSky(const NightWindow& night, const Observatory& obs) {
+    return {precise::makePreciseSky(night.jd_night, preciseSite(obs)), night.jd_night, night.jd};
+}
+
+StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) {
+    StarNight result;
+    const precise::StarPlace place = precise::starPlace(sky.sky, star.ra, star.de);
+    result.alt.reserve(sky.grid.size());
+    for (double t : sky.grid) result.alt.push_back(precise::altitude(sky.sky, place, t));
+
+    const ObservedMinima w = observedMinima(star, sky.jd_night);
+    const EclipseSampling sampling = eclipseSampling(star);
+    for (std::size_t j = 0; j < w.count; ++j) {
+        Minimum m = w.at[j];
+        m.alt = precise::altitude(sky.sky, place, m.jd);
+        result.minima.push_back(m);
+        EclipseTrack track;
+        const double first = w.epoch[j] - star.dur / 2;
+        for (std::size_t k = 0; k < sampling.count; ++k) {
+            const double t = star.t0 + (first + static_cast<double>(k) * sampling.step) * star.p + w.shift[j];
+            track.jd.push_back(t);
+            track.alt.push_back(precise::altitude(sky.sky, place, t));
+        }
+        result.eclipses.push_back(std::move(track));
+    }
+    return result;
+}
+
+std::vector<NightMinimum> preciseMinimaBetween(std::span<const Star> stars, const NightWindow& night,
+                                               const Observatory& obs, double after, double before) {
+    const PreciseNightSky sky = makePreciseNightSky(night, obs);
+    auto inside = [&](double t) { return t > after && t < before; };
+    return gatherInOrder<std::vector<NightMinimum>>(
+        stars.size(), kStarsPerTask,
+        [&](std::size_t first, std::size_t last) {
+            std::size_t count = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                const ObservedMinima w = observedMinima(stars[i], night.jd_night);
+                for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
+            }
+            return count;
+        },
+        [&](std::size_t first, std::size_t last, NightMinimum* out) {
+            for (std::size_t i = first; i < last; ++i) {
+                const ObservedMinima w = observedMinima(stars[i], night.jd_night);
+                if (w.count == 0) continue;
+                const precise::StarPlace place = precise::starPlace(sky.sky, stars[i].ra, stars[i].de);
+                for (std::size_t j = 0; j < w.count; ++j)
+                    if (inside(w.at[j].jd))
+                        *out++ = {i, w.at[j].jd, precise::altitude(sky.sky, place, w.at[j].jd), w.at[j].kind};
+            }
+        });
+}
+
+}  // namespace kelvarix

@@ -1,0 +1,69 @@
+#pragma once
+// The astronomy the star search asks of each candidate minimum: when its
+// light reaches the Earth, and how high the star and the Sun stand at the
+// eclipse's instants. The standard sky follows the planner's closed
+// formulas; the precise sky the precise astronomy (catalogue/precise_night.h).
+#include <functional>
+#include <optional>
+
+#include "astro/equatorial.h"
+#include "astro/precise/site.h"
+#include "astro/precise/star_sky.h"
+#include "catalogue/observatory.h"
+#include "catalogue/star.h"
+
+namespace kelvarix {
+
+class SearchSky {
+public:
+    virtual ~SearchSky() = default;
+    // The instant (JD, UT) at which the minimum at the catalogue's time t of
+    // the star is seen.
+    virtual double observed(const Star& star, double t) = 0;
+    // Called once per candidate, with its observed instant, before the
+    // altitudes at its eclipse's instants are asked.
+    virtual void candidate(double jd) = 0;
+    // Altitudes, degrees, at an instant of the candidate's eclipse.
+    virtual double starAltitude(const Star& star, double jd) = 0;
+    virtual double sunAltitude(double jd) = 0;
+};
+
+// The Sun's position (degrees) at a JD.
+using SunPosition = std::function<Equatorial(double jd)>;
+
+// Geometric altitudes; the Sun's position of the candidate's minimum serves
+// its whole eclipse; the catalogue's times are UT.
+class StandardSearchSky : public SearchSky {
+public:
+    StandardSearchSky(const Observatory& obs, SunPosition sunAt);
+    double observed(const Star&, double t) override { return t; }
+    void candidate(double jd) override;
+    double starAltitude(const Star& star, double jd) override;
+    double sunAltitude(double jd) override;
+
+private:
+    Observatory obs_;
+    SunPosition sunAt_;
+    Equatorial sun_{0, 0};
+};
+
+// Apparent refracted altitudes, the Sun's place at each instant, minima
+// moved from the catalogue's time system to the UT of the light's arrival.
+class PreciseSearchSky : public SearchSky {
+public:
+    explicit PreciseSearchSky(const Observatory& obs);
+    double observed(const Star& star, double t) override;
+    void candidate(double) override {}
+    double starAltitude(const Star& star, double jd) override;
+    double sunAltitude(double jd) override;
+
+private:
+    precise::Site site_;
+    // The frame of the day being searched, and the star's place in it;
+    // renewed when the search moves more than half a day away.
+    std::optional<precise::PreciseSky> sky_;
+    const Star* placeOf_ = nullptr;
+    precise::StarPlace place_{};
+};
+
+}  // namespace kelvarix
