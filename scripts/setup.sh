@@ -15,7 +15,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev
   libtbb-dev
-  libfmt-dev
+  libfmt-dev libcli11-dev nlohmann-json3-dev python3-icalendar
 )
 
 missing=()
