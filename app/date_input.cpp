@@ -40,6 +40,24 @@ DateTime parseTypedDate(std::string_view text) {
     return DateTime{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 12, 0, 0};
 }
 
+double nightOfDateArgument(std::string_view text, const DateTime& utcNow, const DateTime& localToday) {
+    const std::string_view word = trim(text);
+    if (word == "today") return todayInstant(utcNow, localToday, 0);
+    if (word == "tomorrow") return todayInstant(utcNow, localToday, 1);
+    // ISO yyyy-mm-dd: four digits, a dash, two, a dash, two.
+    if (word.size() == 10 && word[4] == '-' && word[7] == '-') {
+        auto whole = [&](std::size_t at, std::size_t length) { return parseWhole(word.substr(at, length)); };
+        auto year = whole(0, 4), month = whole(5, 2), day = whole(8, 2);
+        const bool digits = word.find_first_not_of("0123456789-") == std::string_view::npos;
+        if (!digits || !year || !month || !day || !isGregorianDate(*year, *month, *day))
+            throw Error("the date " + quoted(text) + " does not exist");
+        return date2jd(DateTime{static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day), 12, 0, 0});
+    }
+    if (word.find('.') == std::string_view::npos)
+        throw Error("the date " + quoted(text) + " is none of d.m.y, yyyy-mm-dd, today and tomorrow");
+    return date2jd(parseTypedDate(text));
+}
+
 double todayInstant(const DateTime& utcNow, const DateTime& localToday, int shift) {
     DateTime utcDate{utcNow.year, utcNow.month, utcNow.day, 0, 0, 0};
     DateTime localDate{localToday.year, localToday.month, localToday.day, 0, 0, 0};

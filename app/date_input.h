@@ -14,6 +14,13 @@ DateTime parseTypedDate(std::string_view text);
 
 bool isGregorianDate(long long year, long long month, long long day);
 
+// A DATE of the command line: "d.m.y" as typed in the dialogue, ISO
+// "yyyy-mm-dd", "today" or "tomorrow". Returns the instant (JD, UT) that
+// selects the night beginning on the evening of that date, as the dialogue
+// does: 12:00 UT of a given date, the local date's for today and tomorrow.
+// Throws Error naming the text when it is no date.
+double nightOfDateArgument(std::string_view text, const DateTime& utcNow, const DateTime& localToday);
+
 // The instant (JD, UT) that selects the night beginning on the evening of the
 // local date `localToday` moved by `shift` days: the current UTC time
 // `utcNow`, moved by the whole days between the UTC date and the local date

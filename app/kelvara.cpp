@@ -112,20 +112,21 @@ void Kelvara::Graph() {
     checkMinima(stars, win.jd_night);
     PrintInfo(false);
 #ifdef KELVARIX_HAS_CHART
-    StarNightsOf nightsOf;
+    showNightChart(console_, stars, win, *sun, *moon, dark, starNightsOf());
+#else
+    console_.line("This build of kelvarix has no chart window.");
+#endif
+}
+
+StarNightsOf Kelvara::starNightsOf() const {
     if (options_.precise) {
-        nightsOf = [sky = makePreciseNightSky(win, obs)](std::span<const Star> page) {
+        return [sky = makePreciseNightSky(win, obs)](std::span<const Star> page) {
             std::vector<StarNight> nights;
             for (const Star& star : page) nights.push_back(computePreciseStarNight(star, sky));
             return nights;
         };
-    } else {
-        nightsOf = [sky = makeNightSky(win, obs)](std::span<const Star> page) { return computeStarNights(page, sky); };
     }
-    showNightChart(console_, stars, win, *sun, *moon, dark, nightsOf);
-#else
-    console_.line("This build of kelvarix has no chart window.");
-#endif
+    return [sky = makeNightSky(win, obs)](std::span<const Star> page) { return computeStarNights(page, sky); };
 }
 
 void Kelvara::List() {

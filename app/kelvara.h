@@ -11,6 +11,7 @@
 #include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
 #include "catalogue/star.h"
+#include "catalogue/star_night.h"
 #include "common/console.h"
 
 namespace kelvarix {
@@ -24,6 +25,10 @@ public:
 
     // The main menu; returns when the user chooses "5".
     void Menu();
+
+    // Runs the one report a command asks for, without the menu and without
+    // prompts. Throws Error as the menu's actions do.
+    void Run(const Command& command);
 
     // The date dialogue for the action `volba` (1 to 4).
     void SetDate(int volba = 1);
@@ -47,6 +52,16 @@ public:
 
 private:
     void runAction(int volba);
+
+    // The commands of Run.
+    void runInfo(const InfoCommand& command);
+    void runNight(const NightCommand& command);
+    void runSearch(const SearchCommand& command);
+    void runChart(const ChartCommand& command);
+    // The night beginning on the evening of a command's DATE.
+    void setNight(const std::string& date);
+    // The chart's page computation for this run's astronomy.
+    StarNightsOf starNightsOf() const;
 
     Observatory obs{};
     double night = 0;         // length of the night window, hours

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/clock.h"
 #include "app/command_line.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
         Console console(std::cin, std::cout);
         SystemClock clock;
         Kelvara planner(console, clock, *options);
-        planner.Menu();
+        if (std::holds_alternative<std::monostate>(options->command)) planner.Menu();
+        else planner.Run(options->command);
         // The planner owns the whole catalogue; with a million stars its
         // destruction, millions of small blocks handed back one by one, would
         // add a noticeable pause at the end. The system takes the memory back

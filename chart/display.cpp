@@ -45,13 +45,13 @@ bool drawsOffScreen() {
 
 }  // namespace
 
-bool ensureChartApplication() {
+bool ensureChartApplication(bool offScreenOnly) {
     if (!QApplication::instance()) {
         qInstallMessageHandler(quietQtMessages);
         // Made once and kept to the end of the run: a second chart uses it
         // again, and Qt cannot start a second application in one process.
         // "-platform" takes the list without touching the environment.
-        static std::string platforms = platformList();
+        static std::string platforms = offScreenOnly ? std::string("offscreen") : platformList();
         static int argc = 3;
         static char name[] = "kelvarix";
         static char option[] = "-platform";

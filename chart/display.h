@@ -11,6 +11,8 @@ namespace kelvarix {
 // WAYLAND_DISPLAY names it; off-screen drawing comes last either way.
 // Returns true when the chart can be shown on a screen, false when the
 // platform chosen draws off-screen only.
-bool ensureChartApplication();
+// offScreenOnly: draw off-screen whatever displays there are (a chart saved
+// from the command line); only the first call chooses.
+bool ensureChartApplication(bool offScreenOnly = false);
 
 }  // namespace kelvarix

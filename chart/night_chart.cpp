@@ -1,5 +1,6 @@
 #include "chart/night_chart.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -10,7 +11,9 @@
 #include "chart/chart_scheme.h"
 #include "chart/chart_window.h"
 #include "chart/display.h"
+#include "common/error.h"
 #include "common/format.h"
+#include "common/text.h"
 
 namespace kelvarix {
 
@@ -22,6 +25,20 @@ void printChartHelp(Console& console) {
     console.line("empty circle = secondary minimum");
     console.line("------------------");
     console.line();
+}
+
+void saveNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+                    const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf,
+                    long page, const std::string& png) {
+    const long pages = std::max<long>(1, (static_cast<long>(stars.size()) + kStarsPerPage - 1) / kStarsPerPage);
+    if (page < 1 || page > pages)
+        throw Error(fmt::format("the chart has pages 1 to {}, not page {}", pages, page));
+    ensureChartApplication(true);
+    ChartWindow window(console, stars, night, sun, moon, chartScheme(dark), std::move(nightsOf));
+    for (long p = 1; p < page; ++p) window.pageForward();
+    if (window.failure()) std::rethrow_exception(window.failure());
+    if (!window.save(png)) throw Error(fmt::format("cannot write the chart to {}", kelvarix::quoted(png)));
+    console.line(fmt::format("Chart saved to file \"{}\"", std::filesystem::absolute(png).string()));
 }
 
 void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,

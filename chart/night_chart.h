@@ -26,6 +26,14 @@ namespace kelvarix {
 void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
                     const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf);
 
+// Draws page `page` (1 for the first six stars) off-screen, without a window,
+// and saves it as a PNG image at `png`; prints the page's star lines and the
+// line naming the file. Throws Error when the page does not exist, its star
+// nights cannot be computed or the file cannot be written.
+void saveNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+                    const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf,
+                    long page, const std::string& png);
+
 // The help printed before the first page.
 void printChartHelp(Console& console);
 

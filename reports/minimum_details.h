@@ -5,6 +5,8 @@
 #include <string>
 
 #include "catalogue/minima.h"
+#include "catalogue/observatory.h"
+#include "catalogue/star.h"
 
 namespace kelvarix {
 
@@ -22,5 +24,15 @@ struct MinimumDetails {
     double moonIllumination = 0;    // illuminated fraction of the Moon's disc, 0..1
     double moonDistance = 0;        // angle between the Moon and the star, degrees
 };
+
+// The airmass at an apparent altitude (degrees): Pickering's formula (2002),
+// good down to the horizon; NaN at or below it.
+double airmass(double altitudeDeg);
+
+// The details of the minimum of `star` at jd (JD, UT) observed over
+// [start, end], at the site; precise: with the precise astronomy, else with
+// the closed formulas of the rest of the planner.
+MinimumDetails describeMinimum(const Star& star, double jd, MinimumKind kind, double start, double end,
+                               const Observatory& obs, bool precise);
 
 }  // namespace kelvarix

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "common/parallel.h"
+#include "astro/horizon.h"
+#include "astro/precise/sun_moon.h"
+#include "astro/sun.h"
 #include "catalogue/precise_night.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -51,6 +54,20 @@ std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observa
 
 void keepHighEnough(std::vector<NightMinimum>& minima, double minAlt) {
     std::erase_if(minima, [&](const NightMinimum& m) { return !(m.alt >= minAlt); });
+}
+
+void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, double maxSun, bool precise) {
+    const precise::Site site = preciseSite(obs);
+    std::erase_if(minima, [&](const NightMinimum& m) {
+        double sunAlt;
+        if (precise) {
+            sunAlt = precise::sunTopocentric(m.jd, site).altitudeDeg;
+        } else {
+            const Equatorial sun = SunCoordinates(m.jd);
+            sunAlt = EQ2Alt(m.jd, sun.ra, sun.de, obs.lon, obs.lat);
+        }
+        return !(sunAlt <= maxSun);
+    });
 }
 
 void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> stars,

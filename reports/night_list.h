@@ -25,6 +25,11 @@ std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observa
 // keeps the order.
 void keepHighEnough(std::vector<NightMinimum>& minima, double minAlt);
 
+// Drops the minima at which the Sun stands higher than maxSun (degrees): its
+// altitude at the minimum's instant, geometric from the closed formulas or,
+// precise, apparent.
+void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, double maxSun, bool precise);
+
 // Sorts stably as the user answered: "t" by JD then name, "n" by name then
 // JD (names by character code), any other answer keeps catalogue order.
 void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> stars,

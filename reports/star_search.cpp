@@ -33,12 +33,19 @@ std::string checkSearch(const Star& star, const SearchLimits& limits) {
     return {};
 }
 
-// The three instants of the eclipse around the minimum at jd.
+// The three instants of the span to observe around the minimum at jd: the
+// eclipse's start, middle and end, or those of the part chosen.
 struct Eclipse {
     double at[3];
 };
-Eclipse eclipseAround(double jd, const Star& star) {
+Eclipse eclipseAround(double jd, const Star& star, const Cover& cover) {
     double half = star.dur / 2.0 * star.p;
+    switch (cover.part) {
+        case Cover::Part::ingress: return {{jd - half, jd - half / 2.0, jd}};
+        case Cover::Part::egress: return {{jd, jd + half / 2.0, jd + half}};
+        case Cover::Part::minimum: return {{jd - cover.hours / 24.0, jd, jd + cover.hours / 24.0}};
+        case Cover::Part::full: break;
+    }
     return {{jd - half, jd, jd + half}};
 }
 
@@ -128,10 +135,11 @@ std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const Se
         ++examined;
         const double seen = sky.observed(star, jd);
         sky.candidate(seen);
-        Eclipse eclipse = eclipseAround(seen, star);
+        Eclipse eclipse = eclipseAround(seen, star, limits.cover);
         ObservableMinimum minimum;
         if (observable(eclipse, star, sky, limits, minimum)) {
             minimum.jd = seen;
+            for (int i = 0; i < 3; ++i) minimum.at[i] = eclipse.at[i];
             try {
                 minimum.start = jd2date(eclipse.at[0]);
                 minimum.middle = jd2date(eclipse.at[1]);

@@ -17,11 +17,20 @@
 
 namespace kelvarix {
 
+// What of an eclipse must be observable: the whole eclipse (the menu's
+// rule), its first half (start to minimum), its second half, or the minimum
+// ± hours.
+struct Cover {
+    enum class Part { full, ingress, egress, minimum } part = Part::full;
+    double hours = 0;  // with minimum: the minimum ± this many hours
+};
+
 struct SearchLimits {
     double minAlt = 20;    // lowest star altitude, degrees
     double maxSun = -10;   // highest Sun altitude, degrees
     double maxTime = 365;  // search interval after jd0, days
     long long n = 20;      // observable minima wanted
+    Cover cover;           // the span that must be observable
 };
 
 // No search examines more candidate minima than this. A century's search
@@ -39,6 +48,7 @@ struct ObservableMinimum {
     MinimumKind kind = MinimumKind::primary;
     double starAlt[3] = {0, 0, 0};
     double sunAlt[3] = {0, 0, 0};
+    double at[3] = {0, 0, 0};  // JDs (UT) of the span's start, middle and end
 };
 
 // The report line of one accepted minimum, ending in a newline.

@@ -13,9 +13,9 @@ constexpr double kDay = 86400.0;
 
 // New and full Moon against the same definition root-found on astropy's
 // GeocentricTrueEcliptic longitudes (data/reference/moon_phase.csv,
-// 1900..2100). Goal: 2 min. They agree to 0.3 s; held to 15 s, which
-// admits astropy's few arcseconds on the Sun's place (see
-// test_sun_moon.cpp) at the Moon's 0.5"/s.
+// 1900..2100). Goal: 2 min. They agree to 0.1 s as a rule and to 2 s at
+// worst; held to 15 s, which admits astropy's few arcseconds on the Sun's
+// place (see test_sun_moon.cpp) at the Moon's 0.5"/s.
 TEST(MoonPhase, MatchesAstropy) {
     constexpr double kTolerance = 15.0;  // seconds
     testing::ReferenceTable table("moon_phase.csv");

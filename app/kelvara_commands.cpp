@@ -1,0 +1,181 @@
+// The planner's commands: one report each, with the menu's defaults and
+// computations, written as text, CSV, JSON or iCalendar.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "app/date_input.h"
+#include "app/kelvara.h"
+#include "astro/sun.h"
+#include "catalogue/ephemeris.h"
+#include "catalogue/star_night.h"
+#include "common/error.h"
+#include "common/files.h"
+#include "common/text.h"
+#include "reports/export.h"
+#include "reports/minimum_details.h"
+#include "reports/night_info.h"
+#include "reports/night_list.h"
+#include "reports/report_output.h"
+#include "reports/search_sky.h"
+#include "reports/star_search.h"
+#ifdef KELVARIX_HAS_CHART
+#include "chart/night_chart.h"
+#endif
+
+namespace kelvarix {
+namespace {
+
+// The night list's sort answer for a --sort word.
+std::string sortAnswer(const std::string& order) { return order == "time" ? "t" : order == "name" ? "n" : "c"; }
+
+// A report in a machine-readable format.
+std::string renderDetails(Format format, std::span<const MinimumDetails> details, const ExportMeta& meta) {
+    switch (format) {
+        case Format::csv: return renderCsv(details);
+        case Format::json: return renderJson(details, meta);
+        case Format::ics: return renderIcs(details);
+        case Format::text: break;
+    }
+    throw std::logic_error("text is rendered by the reports themselves");
+}
+
+// Writes a command's output: to the file atomically, or to the console.
+void deliver(Console& console, const std::optional<std::string>& output, const std::string& text) {
+    if (!output) {
+        console.print(text);
+        return;
+    }
+    std::filesystem::path path(*output);
+    std::string directory = path.has_parent_path() ? path.parent_path().string() : ".";
+    writeFileAtomically(directory, *output, text);
+}
+
+}  // namespace
+
+void Kelvara::Run(const Command& command) {
+    std::visit(
+        [this](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, InfoCommand>) runInfo(c);
+            else if constexpr (std::is_same_v<C, NightCommand>) runNight(c);
+            else if constexpr (std::is_same_v<C, SearchCommand>) runSearch(c);
+            else if constexpr (std::is_same_v<C, ChartCommand>) runChart(c);
+        },
+        command);
+}
+
+void Kelvara::setNight(const std::string& date) {
+    win = makeNightWindow(nightOfDateArgument(date, clock_.utcNow(), clock_.localToday()), obs.lon, night);
+}
+
+void Kelvara::runInfo(const InfoCommand& command) {
+    setNight(command.date);
+    PrintInfo(false);
+}
+
+void Kelvara::runNight(const NightCommand& command) {
+    setNight(command.date);
+    Calculate();
+    std::vector<NightMinimum> minima = nightMinima(stars, obs, win, *sun, options_.precise);
+    keepHighEnough(minima, command.minAlt);
+    if (command.maxSun) keepSunBelow(minima, obs, *command.maxSun, options_.precise);
+    const std::string order = sortAnswer(command.sort);
+    sortNightList(minima, stars, order);
+
+    if (command.format == Format::text) {
+        const std::string report = renderNightList(minima, stars, win.jd_night0);
+        // A file gets the report as the menu writes it; the console the
+        // framed block the menu shows, without the pause.
+        deliver(console_, command.output, command.output ? report : framedReport(report));
+        return;
+    }
+    std::vector<MinimumDetails> details;
+    for (const NightMinimum& m : minima) {
+        const Star& star = stars[m.star];
+        const double half = star.dur > 0 ? star.dur / 2.0 * star.p : 0.0;
+        details.push_back(describeMinimum(star, m.jd, m.kind, m.jd - half, m.jd + half, obs, options_.precise));
+    }
+    const NightBounds bounds = nightBounds(win, *sun);
+    ExportMeta meta;
+    meta.site = obs;
+    meta.precise = options_.precise;
+    meta.parameters = NightExportParameters{win.jd_night0, bounds.sunset, bounds.sunrise, command.minAlt};
+    deliver(console_, command.output, renderDetails(command.format, details, meta));
+}
+
+void Kelvara::runSearch(const SearchCommand& command) {
+    const double jd0 = nightOfDateArgument(command.from.value_or("today"), clock_.utcNow(), clock_.localToday());
+    SearchLimits limits;
+    limits.minAlt = command.minAlt;
+    limits.maxSun = command.maxSun;
+    limits.maxTime = command.days;
+    limits.n = command.count;
+    limits.cover = command.cover;
+    std::unique_ptr<SearchSky> sky;
+    if (options_.precise) sky = std::make_unique<PreciseSearchSky>(obs);
+    else sky = std::make_unique<StandardSearchSky>(obs, SunCoordinates);
+
+    // Each star by its name: a name listed twice searches its first entry.
+    std::vector<const Star*> searched;
+    if (command.name) {
+        const Star* star = nullptr;
+        for (const Star& s : stars)
+            if (s.name == *command.name) {
+                star = &s;
+                break;
+            }
+        if (!star) throw Error("star " + kelvarix::quoted(*command.name) + " not found in catalog");
+        searched.push_back(star);
+    } else {
+        std::unordered_map<std::string_view, const Star*> firstByName;
+        for (const Star& s : stars) firstByName.emplace(s.name, &s);
+        for (const Star& s : stars) searched.push_back(firstByName.at(s.name));
+    }
+
+    std::vector<MinimumDetails> details;
+    for (const Star* star : searched) {
+        std::vector<ObservableMinimum> found;
+        try {
+            found = searchStar(*star, jd0, limits, *sky);
+        } catch (const Error& refusal) {
+            // As the menu: the refusal is told and the other stars go on;
+            // one star alone has failed.
+            if (command.name) throw;
+            console_.line(refusal.what());
+            continue;
+        }
+        if (command.format == Format::text) {
+            const std::string report = renderSearch(found);
+            if (command.name) deliver(console_, command.output, command.output ? report : framedReport(report));
+            else saveReport(console_, starSearchPath(star->name), report);
+            continue;
+        }
+        for (const ObservableMinimum& m : found)
+            details.push_back(describeMinimum(*star, m.jd, m.kind, m.at[0], m.at[2], obs, options_.precise));
+    }
+    if (command.format == Format::text) return;
+    ExportMeta meta;
+    meta.site = obs;
+    meta.precise = options_.precise;
+    meta.parameters = SearchExportParameters{command.name.value_or("*"), jd0, limits.minAlt, limits.maxSun,
+                                             limits.maxTime, limits.n};
+    deliver(console_, command.output, renderDetails(command.format, details, meta));
+}
+
+void Kelvara::runChart(const ChartCommand& command) {
+    setNight(command.date);
+    checkMinima(stars, win.jd_night);
+    Calculate();
+#ifdef KELVARIX_HAS_CHART
+    saveNightChart(console_, stars, win, *sun, *moon, dark, starNightsOf(), command.page, command.png);
+#else
+    (void)command;
+    throw Error("this build of kelvarix has no chart");
+#endif
+}
+
+}  // namespace kelvarix
