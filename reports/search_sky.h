@@ -20,6 +20,13 @@ public:
     // The instant (JD, UT) at which the minimum at the catalogue's time t of
     // the star is seen.
     virtual double observed(const Star& star, double t) = 0;
+    // False when the candidate whose eclipse spans the catalogue's instants
+    // `at` cannot be observable whatever its exact circumstances: lets a
+    // costly sky pass over most candidates at the price of a cheap test.
+    virtual bool mayPass(const Star&, const double (&at)[3], double minAlt, double maxSun) {
+        (void)at, (void)minAlt, (void)maxSun;
+        return true;
+    }
     // Called once per candidate, with its observed instant, before the
     // altitudes at its eclipse's instants are asked.
     virtual void candidate(double jd) = 0;
@@ -52,12 +59,14 @@ private:
 class PreciseSearchSky : public SearchSky {
 public:
     explicit PreciseSearchSky(const Observatory& obs);
+    bool mayPass(const Star& star, const double (&at)[3], double minAlt, double maxSun) override;
     double observed(const Star& star, double t) override;
     void candidate(double) override {}
     double starAltitude(const Star& star, double jd) override;
     double sunAltitude(double jd) override;
 
 private:
+    Observatory obs_;
     precise::Site site_;
     // The frame of the day being searched, and the star's place in it;
     // renewed when the search moves more than half a day away.

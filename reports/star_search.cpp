@@ -133,6 +133,12 @@ std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const Se
                                                            "finishing; shorten the search interval",
                                                            kMaxCandidates)));
         ++examined;
+        const Eclipse rough = eclipseAround(jd, star, limits.cover);
+        if (!sky.mayPass(star, rough.at, limits.minAlt, limits.maxSun)) {
+            jd += star.p / 2.0;
+            if (jd > last) break;
+            continue;
+        }
         const double seen = sky.observed(star, jd);
         sky.candidate(seen);
         Eclipse eclipse = eclipseAround(seen, star, limits.cover);

@@ -236,5 +236,34 @@ TEST(SearchStar, AHugeIntervalIsFineWhenTheWantedMinimaAreFound) {
     EXPECT_EQ(search.sunCalls, 20);
 }
 
+// The precise sky passes over hopeless candidates with the closed formulas;
+// what it finds must be what it finds when it examines every candidate.
+TEST(PreciseSearch, PassingOverHopelessCandidatesChangesNothing) {
+    struct ExaminesAll : PreciseSearchSky {
+        using PreciseSearchSky::PreciseSearchSky;
+        bool mayPass(const Star&, const double (&)[3], double, double) override { return true; }
+    };
+    const Observatory obs{-33.9, 18.4, 1500};
+    SearchLimits limits;
+    limits.maxTime = 120;
+    limits.n = 40;
+    std::size_t found = 0;
+    for (const Star& star : {Star("A", 100.0, -60.0, 2459000.31, 0.37, 0.1, "", ""),
+                             Star("B", 250.0, 10.0, 2459000.77, 1.7, 0.05, "", ""),
+                             Star("C", 20.0, -20.0, 2459000.5, 3.1, 0.08, "", "")}) {
+        for (double minAlt : {0.0, 30.0}) {
+            limits.minAlt = minAlt;
+            PreciseSearchSky quick(obs);
+            ExaminesAll thorough(obs);
+            const auto a = searchStar(star, 2459100.5, limits, quick);
+            const auto b = searchStar(star, 2459100.5, limits, thorough);
+            ASSERT_EQ(a.size(), b.size()) << star.name << " " << minAlt;
+            for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].jd, b[i].jd);
+            found += a.size();
+        }
+    }
+    EXPECT_GT(found, 20u);
+}
+
 }  // namespace
 }  // namespace kelvarix
