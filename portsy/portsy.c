@@ -12,8 +12,10 @@ int WINAPI init(void)
 {
     OSVERSIONINFOA version = {0};
     version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    if (version.dwPlatformId != VER_PLATFORM_WIN32_NT)
+    /* Skip the driver only when the query succeeds and says non-NT. A failed
+     * query leaves the record unreliable (zeroed, it would read as Win32s);
+     * assuming NT then means a missing driver is reported, not hidden. */
+    if (GetVersionExA(&version) && version.dwPlatformId != VER_PLATFORM_WIN32_NT)
         return 0;
 
     HANDLE device = CreateFileA(giveio_device, GENERIC_READ, 0, 0, OPEN_EXISTING,

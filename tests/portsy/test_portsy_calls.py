@@ -32,12 +32,18 @@ class FakeWindows:
     """KERNEL32 and msvcrt as portsy sees them, recording every call.
 
     platform_id: what GetVersionExA reports; device: what CreateFileA returns;
-    port_bytes: what _inp reads from each port (0xFF where unset)."""
+    port_bytes: what _inp reads from each port (0xFF where unset).
+    version_fails: GetVersionExA returns FALSE; it then fills nothing, unless
+    failed_platform_id is given, which it leaves in the record anyway (what a
+    failed call leaves behind is not to be trusted)."""
 
-    def __init__(self, platform_id=2, device=INVALID_HANDLE_VALUE, port_bytes=None):
+    def __init__(self, platform_id=2, device=INVALID_HANDLE_VALUE, port_bytes=None,
+                 version_fails=False, failed_platform_id=None):
         self.platform_id = platform_id
         self.device = device
         self.port_bytes = port_bytes or {}
+        self.version_fails = version_fails
+        self.failed_platform_id = failed_platform_id
         self.calls = []
 
     def fakes(self):
@@ -55,6 +61,10 @@ class FakeWindows:
         self.calls.append(("GetVersionExA", size))
         if size != OSVERSIONINFOA_SIZE:
             return 0  # the real function refuses a record of another size
+        if self.version_fails:
+            if self.failed_platform_id is not None:
+                sandbox.write_u32(info + PLATFORM_ID_OFFSET, self.failed_platform_id)
+            return 0
         for offset, value in ((4, 5), (8, 1), (12, 2600), (PLATFORM_ID_OFFSET, self.platform_id)):
             sandbox.write_u32(info + offset, value)
         sandbox.uc.mem_write(info + 20, b"Service Pack 3".ljust(128, b"\0"))
@@ -140,6 +150,34 @@ class InitTest(PortsyTestCase):
         for case, platform_id, device, expected, calls in self.CASES:
             with self.subTest(case=case):
                 windows = FakeWindows(platform_id=platform_id, device=device)
+                sandbox = load(windows)
+                for lookup, init in self.lookups(sandbox, "init"):
+                    with self.subTest(lookup=lookup):
+                        windows.calls.clear()
+                        result = sandbox.call(init)
+                        self.assertEqual(result.value, expected)
+                        self.assertEqual(windows.calls, calls)
+                        self.assertCallBehaved(result, "init")
+
+    # A failed version query counts as NT: the device is tried either way.
+    # (case, platform id left in the record by the failed call or None,
+    #  CreateFileA result, init result, calls made)
+    FAILED_QUERY_CASES = [
+        ("query fails, driver missing", None, INVALID_HANDLE_VALUE, 1,
+         [VERSION_QUERY, OPEN_DEVICE]),
+        ("query fails, driver present", None, DRIVER_HANDLE, 0,
+         [VERSION_QUERY, OPEN_DEVICE, ("CloseHandle", DRIVER_HANDLE)]),
+        ("query fails, record says 9x, driver missing", 1, INVALID_HANDLE_VALUE, 1,
+         [VERSION_QUERY, OPEN_DEVICE]),
+        ("query fails, record says 9x, driver present", 1, DRIVER_HANDLE, 0,
+         [VERSION_QUERY, OPEN_DEVICE, ("CloseHandle", DRIVER_HANDLE)]),
+    ]
+
+    def test_failed_version_query_tries_the_device(self):
+        for case, left_platform, device, expected, calls in self.FAILED_QUERY_CASES:
+            with self.subTest(case=case):
+                windows = FakeWindows(device=device, version_fails=True,
+                                      failed_platform_id=left_platform)
                 sandbox = load(windows)
                 for lookup, init in self.lookups(sandbox, "init"):
                     with self.subTest(lookup=lookup):
