@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "common/format.h"
+#include "common/text.h"
 
 namespace kelvarix {
 
@@ -92,6 +93,86 @@ Page pageForward(Page page, std::size_t starCount) {
     return next;
 }
 
+namespace {
+
+// What the chart shows for the bytes of text from i on: a whole UTF-8
+// character as it is, or a single byte escaped.
+struct Piece {
+    std::size_t bytes;
+    bool escaped;
+};
+
+Piece pieceAt(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return {1, true};
+    if (c < 0x80) return {1, false};
+    // A well-formed sequence starts here when the check finds its first
+    // fault further on (or none); its first byte then tells its length.
+    if (firstInvalidUtf8(text.substr(i, 4)) == 0) return {1, true};
+    return {c < 0xe0 ? 2u : c < 0xf0 ? 3u : 4u, false};
+}
+
+constexpr std::size_t width(Piece piece) { return piece.escaped ? 4 : 1; }  // "\xNN" or one character
+
+void append(std::string& out, std::string_view text, std::size_t i, Piece piece) {
+    if (!piece.escaped) {
+        out.append(text.substr(i, piece.bytes));
+        return;
+    }
+    static const char* const kHex = "0123456789abcdef";
+    const auto c = static_cast<unsigned char>(text[i]);
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text, std::size_t maxChars) {
+    if (maxChars == 0) return "";
+    std::string out;
+    std::size_t shown = 0;  // characters in out
+    std::size_t cut = 0;    // the size of out when it last showed at most maxChars - 1 characters
+    for (std::size_t i = 0; i < text.size();) {
+        Piece piece = pieceAt(text, i);
+        if (shown + width(piece) > maxChars) {
+            out.resize(cut);
+            return out + "\xe2\x80\xa6";  // U+2026, one character in the room left for it
+        }
+        append(out, text, i, piece);
+        shown += width(piece);
+        i += piece.bytes;
+        if (shown < maxChars) cut = out.size();
+    }
+    return out;
+}
+
+std::string withoutControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t kept = 0;  // text[0, kept) is in out already
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {  // printable ASCII, the bulk of any line
+            ++i;
+            continue;
+        }
+        Piece piece = pieceAt(text, i);
+        if (piece.escaped) {
+            // What is shown as it is goes over in one piece: a line may be
+            // megabytes long.
+            out.append(text.substr(kept, i - kept));
+            append(out, text, i, piece);
+            kept = i + piece.bytes;
+        }
+        i += piece.bytes;
+    }
+    out.append(text.substr(kept));
+    return out;
+}
+
+std::string legendName(const Star& star) { return shownText(star.name, kLegendNameChars); }
+
 std::vector<std::string> pageTypes(std::span<const Star> pageStars) {
     std::vector<std::string> types;
     for (const Star& star : pageStars) {
@@ -101,14 +182,25 @@ std::vector<std::string> pageTypes(std::span<const Star> pageStars) {
 }
 
 std::string pageTitle(const std::vector<std::string>& types) {
+    // Each type's first kTitleChars characters are more than the title can
+    // show, and the join stays small however long the headings are. The cut
+    // falls where a character starts, which no escape or character shown
+    // straddles, so the shortened title is the same as the full one's.
     std::string title = "Stars type: ";
     for (std::size_t i = 0; i < types.size(); ++i) {
         if (i > 0) title += " + ";
-        title += types[i];
+        title += firstChars(types[i], kTitleChars);
     }
-    return title;
+    return shownText(title, kTitleChars);
 }
 
-std::string starLine(const Star& star) { return star.name + " " + star.typ + " " + star.info; }
+std::string starLine(const Star& star) {
+    std::string line = withoutControls(star.name);
+    for (const std::string* field : {&star.typ, &star.info}) {
+        line += ' ';
+        line += withoutControls(*field);
+    }
+    return line;
+}
 
 }  // namespace kelvarix

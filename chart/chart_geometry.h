@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,13 +69,40 @@ std::pair<std::size_t, std::size_t> pageRange(Page page, std::size_t starCount);
 Page pageBack(Page page);
 Page pageForward(Page page, std::size_t starCount);
 
+// Catalogue text is the user's and may be of any length and hold any
+// character. Qt lays out a text's whole length before drawing it, so a name
+// of megabytes would take the drawing most of a minute; and a control
+// character sent to the terminal could reprogram it. The chart therefore
+// shows each control character (C0 and DEL, as in the program's messages)
+// and any byte that is not UTF-8 as \xNN, and the drawing shows at most a
+// few dozen characters of a name and a line's worth of title.
+
+// The most characters a legend entry (a star's name) and the title show.
+inline constexpr std::size_t kLegendNameChars = 40;
+inline constexpr std::size_t kTitleChars = 120;
+
+// text with its control characters escaped; when that shows more than
+// maxChars characters (maxChars >= 1; an escape counts as its four), as many
+// whole characters and escapes as fit in maxChars - 1 and "…" (U+2026).
+// Reads text only up to the character behind the last one shown, so the
+// time taken does not grow with text's length.
+std::string shownText(std::string_view text, std::size_t maxChars);
+
+// text with its control characters escaped and nothing cut.
+std::string withoutControls(std::string_view text);
+
+// The star's name as its legend entry shows it.
+std::string legendName(const Star& star);
+
 // The distinct types of a page's stars in order of first appearance.
 std::vector<std::string> pageTypes(std::span<const Star> pageStars);
 
-// "Stars type: " and the types joined by " + ".
+// "Stars type: " and the types joined by " + ", shown as by shownText within
+// kTitleChars characters.
 std::string pageTitle(const std::vector<std::string>& types);
 
-// The star's console line: name, type and info separated by single blanks.
+// The star's console line: name, type and info separated by single blanks,
+// control characters escaped, however long.
 std::string starLine(const Star& star);
 
 }  // namespace kelvarix

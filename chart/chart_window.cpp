@@ -168,7 +168,7 @@ std::vector<QCPAbstractPlottable*> ChartWindow::drawPage(const ChartPage& page) 
         const QColor& colour = scheme_.page[i];
 
         QCPGraph* curve = graph(hours, toVector(night.alt), QPen(colour, kCurveWidth));
-        curve->setName(QString::fromStdString(page.stars[i].name));
+        curve->setName(QString::fromStdString(legendName(page.stars[i])));
         curve->addToLegend(legend);
         items.push_back(curve);
 
@@ -200,7 +200,7 @@ void ChartWindow::printPage(std::span<const Star> stars) {
     for (const Star& star : stars) console_.line(starLine(star));
     console_.line("-----------------");
     console_.line();
-    console_.out().flush();  // the lines belong to the page now on the screen
+    console_.flush();  // the lines belong to the page now on the screen
 }
 
 void ChartWindow::pageBack() { turnTo(kelvarix::pageBack(page_)); }

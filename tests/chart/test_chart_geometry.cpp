@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_geometry.h"
+#include "common/text.h"
 
 namespace kelvarix {
 namespace {
@@ -119,6 +120,58 @@ TEST(ChartPageTexts, TitleListsTypesInOrderOfFirstAppearance) {
     EXPECT_EQ(pageTitle(pageTypes({})), "Stars type: ");
     EXPECT_EQ(starLine(star("", "")), "X  ");
     EXPECT_EQ(starLine(star("EB", "9.5-10.1 V")), "X EB 9.5-10.1 V");
+}
+
+TEST(ChartPageTexts, ShownTextEscapesControlsAndCutsWholeCharactersWithAnEllipsis) {
+    struct Case {
+        std::string text;
+        std::size_t maxChars;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Algol", 40, "Algol"},
+        {"", 3, ""},
+        {"abcde", 5, "abcde"},  // exactly at the limit: whole
+        {"abcdef", 5, "abcd…"},
+        {"ab", 1, "…"},
+        {"β Per", 5, "β Per"},  // six bytes, five characters
+        {"β Perse", 5, "β Pe…"},
+        {"aβγδ", 3, "aβ…"},  // two-byte characters at the cut
+        {"€€€€", 4, "€€€€"},
+        {"€€€€€", 4, "€€€…"},
+        {"𝛃𝛃𝛃", 2, "𝛃…"},  // four bytes each
+        {"a\x1b[2Jb", 20, "a\\x1b[2Jb"},
+        {"\t\n\r\x07\x7f", 20, "\\x09\\x0a\\x0d\\x07\\x7f"},
+        {"\x07", 4, "\\x07"},  // an escape shows four characters
+        {"ab\x1b" "cd", 5, "ab…"},  // never half an escape
+        {"abc\x1b", 7, "abc\\x1b"},
+        {"a\xff" "b", 20, "a\\xffb"},  // a byte that is not UTF-8
+        {"ab\xce", 20, "ab\\xce"},   // a character cut short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << quoted(c.text) << " within " << c.maxChars);
+        EXPECT_EQ(shownText(c.text, c.maxChars), c.shown);
+        EXPECT_LE(charCount(shownText(c.text, c.maxChars)), c.maxChars);
+    }
+}
+
+TEST(ChartPageTexts, TitleAndLegendShortenedConsoleLineOnlyEscaped) {
+    auto star = [](std::string name, std::string typ, std::string info) {
+        return Star(std::move(name), 0, 0, 0, 1, 0, std::move(info), std::move(typ));
+    };
+    const std::string fits(kTitleChars - 12, 'T');
+    EXPECT_EQ(pageTitle({fits}), "Stars type: " + fits);
+    EXPECT_EQ(pageTitle({fits + "T"}), "Stars type: " + fits.substr(1) + "…");
+    EXPECT_EQ(pageTitle({"EA", std::string(500, 'W')}),
+              "Stars type: EA + " + std::string(kTitleChars - 18, 'W') + "…");
+    EXPECT_EQ(pageTitle({"E\x1b" "A"}), "Stars type: E\\x1bA");
+
+    EXPECT_EQ(legendName(star(std::string(kLegendNameChars, 'N'), "", "")), std::string(kLegendNameChars, 'N'));
+    EXPECT_EQ(legendName(star("ζ " + std::string(kLegendNameChars, 'N'), "", "")),
+              "ζ " + std::string(kLegendNameChars - 3, 'N') + "…");
+
+    const std::string longInfo(1000, 'i');
+    EXPECT_EQ(starLine(star("X\x1b]0;owned\x07", "E\tA", longInfo)), "X\\x1b]0;owned\\x07 E\\x09A " + longInfo);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace kelvarix {
 namespace {
 
 using testing::ChartUnderTest;
+using testing::chartStar;
 using testing::chartStars;
 
 // Runs each test in a fresh working directory, where "kelvarix.png" goes.
@@ -122,6 +123,32 @@ TEST_F(ChartImage, UnwritableImageIsReportedOnOneLine) {
     std::string output = chart.takeOutput();
     EXPECT_NE(output.find("kelvarix.png"), std::string::npos);
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
+}
+
+// Qt lays out a legend entry's or the title's whole text before drawing it:
+// a catalogue with a 10 MB name or heading once took most of a minute and
+// hundreds of megabytes per page. The chart shows them shortened, so the
+// page is drawn and saved at once, while the console line stays whole.
+TEST_F(ChartImage, HugeNameAndHeadingAreShownShortened) {
+    auto night = testing::chartNight().night;
+    const std::string name(10 << 20, 'N'), heading(10 << 20, 'T');
+    ChartUnderTest chart({chartStar(night, name, heading, 30), chartStar(night, "Algol", "EA", 40)});
+    ChartWindow& w = *chart.window;
+
+    // Sizes first: a failing comparison would print all ten megabytes.
+    const QString ellipsis(QChar(0x2026));
+    QString title = w.titleText();
+    ASSERT_EQ(title.size(), static_cast<qsizetype>(kTitleChars));
+    EXPECT_EQ(title, "Stars type: " + QString(kTitleChars - 13, 'T') + ellipsis);
+    QString legendName = qobject_cast<QCPGraph*>(w.pageItems()[0])->name();
+    ASSERT_EQ(legendName.size(), static_cast<qsizetype>(kLegendNameChars));
+    EXPECT_EQ(legendName, QString(kLegendNameChars - 1, 'N') + ellipsis);
+    EXPECT_EQ(qobject_cast<QCPGraph*>(w.pageItems()[5])->name(), "Algol");
+
+    w.press("s");
+    EXPECT_FALSE(saved().isNull());
+    std::string output = chart.takeOutput();
+    EXPECT_EQ(output.find('\n'), name.size() + 1 + heading.size() + 1 + ("info of " + name).size());
 }
 
 // Without a screen (this test's platform is off-screen) the chart is saved
