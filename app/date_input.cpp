@@ -17,6 +17,18 @@ bool isGregorianDate(long long year, long long month, long long day) {
     return day <= last;
 }
 
+namespace {
+
+// The night of a date needs the Moon's phases up to two months around it,
+// all within the years 1 to 9999 of the calendar.
+void checkSupported(const DateTime& date, const std::string& shown) {
+    const double jd = date2jd(date);
+    if (jd < date2jd(DateTime{1, 3, 1, 0, 0, 0}) || jd >= date2jd(DateTime{9999, 11, 1, 0, 0, 0}))
+        throw Error("the date " + shown + " lies outside the supported range 1.3.1 to 31.10.9999");
+}
+
+}  // namespace
+
 DateTime parseTypedDate(std::string_view text) {
     std::string shown = quoted(text);
     std::size_t first = text.find('.');
@@ -37,7 +49,9 @@ DateTime parseTypedDate(std::string_view text) {
         throw Error("the date " + shown + " has a year outside 1 to 9999");
     if (!isGregorianDate(year, month, day))
         throw Error("the date " + shown + " does not exist");
-    return DateTime{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 12, 0, 0};
+    DateTime date{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 12, 0, 0};
+    checkSupported(date, shown);
+    return date;
 }
 
 double nightOfDateArgument(std::string_view text, const DateTime& utcNow, const DateTime& localToday) {
@@ -51,7 +65,9 @@ double nightOfDateArgument(std::string_view text, const DateTime& utcNow, const 
         const bool digits = word.find_first_not_of("0123456789-") == std::string_view::npos;
         if (!digits || !year || !month || !day || !isGregorianDate(*year, *month, *day))
             throw Error("the date " + quoted(text) + " does not exist");
-        return date2jd(DateTime{static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day), 12, 0, 0});
+        DateTime date{static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day), 12, 0, 0};
+        checkSupported(date, quoted(text));
+        return date2jd(date);
     }
     if (word.find('.') == std::string_view::npos)
         throw Error("the date " + quoted(text) + " is none of d.m.y, yyyy-mm-dd, today and tomorrow");

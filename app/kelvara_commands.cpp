@@ -43,10 +43,13 @@ std::string renderDetails(Format format, std::span<const MinimumDetails> details
     throw std::logic_error("text is rendered by the reports themselves");
 }
 
-// Writes a command's output: to the file atomically, or to the console.
-void deliver(Console& console, const std::optional<std::string>& output, const std::string& text) {
+// Writes a command's output: to the file atomically, or to the console,
+// text for the terminal (controls escaped), other formats as they are.
+void deliver(Console& console, const std::optional<std::string>& output, const std::string& text,
+             Format format) {
     if (!output) {
-        console.print(text);
+        if (format == Format::text) console.print(text);
+        else console.write(text);
         return;
     }
     std::filesystem::path path(*output);
@@ -90,7 +93,7 @@ void Kelvara::runNight(const NightCommand& command) {
         const std::string report = renderNightList(minima, stars, win.jd_night0);
         // A file gets the report as the menu writes it; the console the
         // framed block the menu shows, without the pause.
-        deliver(console_, command.output, command.output ? report : framedReport(report));
+        deliver(console_, command.output, command.output ? report : framedReport(report), Format::text);
         return;
     }
     std::vector<MinimumDetails> details;
@@ -104,7 +107,7 @@ void Kelvara::runNight(const NightCommand& command) {
     meta.site = obs;
     meta.precise = options_.precise;
     meta.parameters = NightExportParameters{win.jd_night0, bounds.sunset, bounds.sunrise, command.minAlt};
-    deliver(console_, command.output, renderDetails(command.format, details, meta));
+    deliver(console_, command.output, renderDetails(command.format, details, meta), command.format);
 }
 
 void Kelvara::runSearch(const SearchCommand& command) {
@@ -150,7 +153,8 @@ void Kelvara::runSearch(const SearchCommand& command) {
         }
         if (command.format == Format::text) {
             const std::string report = renderSearch(found);
-            if (command.name) deliver(console_, command.output, command.output ? report : framedReport(report));
+            if (command.name)
+                deliver(console_, command.output, command.output ? report : framedReport(report), Format::text);
             else saveReport(console_, starSearchPath(star->name), report);
             continue;
         }
@@ -163,7 +167,7 @@ void Kelvara::runSearch(const SearchCommand& command) {
     meta.precise = options_.precise;
     meta.parameters = SearchExportParameters{command.name.value_or("*"), jd0, limits.minAlt, limits.maxSun,
                                              limits.maxTime, limits.n};
-    deliver(console_, command.output, renderDetails(command.format, details, meta));
+    deliver(console_, command.output, renderDetails(command.format, details, meta), command.format);
 }
 
 void Kelvara::runChart(const ChartCommand& command) {

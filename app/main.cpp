@@ -1,4 +1,5 @@
 // kelvarix: an observing planner for eclipsing binary stars.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,9 @@
 
 int main(int argc, char** argv) {
     using namespace kelvarix;
+    // A closed pipe on standard output is a write error like a full disk,
+    // told in one line, not a silent death by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     int status = kExitDone;
     std::optional<Options> options = parseCommandLine(argc, argv, std::cout, std::cerr, status);
     if (!options) return status;
@@ -28,7 +32,7 @@ int main(int argc, char** argv) {
         // destruction, millions of small blocks handed back one by one, would
         // add a noticeable pause at the end. The system takes the memory back
         // at once: flush what was written and leave without destructors.
-        std::cout.flush();
+        console.flush();  // a lost report is a failure, not a success
         std::fflush(nullptr);
         std::_Exit(0);
     } catch (const Error& e) {

@@ -13,6 +13,21 @@ void showReport(Console& console, const std::string& report) {
     console.pause();
 }
 
+void showReport(Console& console, Spool& report) {
+    console.print(kFrameLine + "\n");
+    report.forEachPiece([&](std::string_view piece) { console.print(piece); });
+    console.print("\n" + kFrameLine + "\n\n");
+    console.pause();
+}
+
+void saveReport(Console& console, const std::string& path, Spool& report) {
+    AtomicFile file(kReportDirectory, path);
+    report.forEachPiece([&](std::string_view piece) { file.append(piece); });
+    file.commit();
+    console.line("Output saved to file \"" + path + "\"");
+    console.line();
+}
+
 void saveReport(Console& console, const std::string& path, const std::string& report) {
     writeFileAtomically(kReportDirectory, path, report);
     console.line("Output saved to file \"" + path + "\"");

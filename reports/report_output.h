@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/files.h"
 
 namespace kelvarix {
 
@@ -21,6 +22,10 @@ void showReport(Console& console, const std::string& report);
 // missing) in one piece, then prints the confirmation line and an empty
 // line. Throws Error when the file cannot be written.
 void saveReport(Console& console, const std::string& path, const std::string& report);
+
+// The same for a report spooled to a temporary file, read in pieces.
+void showReport(Console& console, Spool& report);
+void saveReport(Console& console, const std::string& path, Spool& report);
 
 // The framed screen text of showReport, without the pause.
 std::string framedReport(const std::string& report);

@@ -8,6 +8,7 @@
 #include "astro/horizon.h"
 #include "astro/sun.h"
 #include "common/error.h"
+#include "common/files.h"
 #include "common/format.h"
 #include "common/numeric.h"
 #include "reports/report_output.h"
@@ -81,9 +82,13 @@ void searchAndReport(Console& console, const Star* star, SearchSky& sky,
         console.pause();
         return;
     }
-    std::string report;
+    // The lines go to a temporary file as they are found, so that a search
+    // for millions of minima holds none of them in memory.
+    Spool lines;
     try {
-        report = renderSearch(searchStar(*star, night.jd0, limits, sky));
+        const long long found = searchStar(*star, night.jd0, limits, sky,
+                                           [&](const ObservableMinimum& m) { lines.append(searchLine(m)); });
+        if (found == 0) lines.append(renderSearch({}));
     } catch (const Error& refusal) {
         console.line(refusal.what());
         if (interactive) console.pause();
@@ -91,9 +96,9 @@ void searchAndReport(Console& console, const Star* star, SearchSky& sky,
     }
     std::string path = starSearchPath(name);
     if (!interactive || console.ask("Output device: file (f) / screen (s) ") == "f")
-        saveReport(console, path, report);
+        saveReport(console, path, lines);
     else
-        showReport(console, report);
+        showReport(console, lines);
 }
 
 }  // namespace
@@ -112,8 +117,8 @@ bool isSecondary(double jd, double t0, double p) {
     return roundHalfEven(phase * 100.0) == 50.0;
 }
 
-std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const SearchLimits& limits,
-                                          SearchSky& sky) {
+long long searchStar(const Star& star, double jd0, const SearchLimits& limits, SearchSky& sky,
+                     const std::function<void(const ObservableMinimum&)>& onFound) {
     if (std::string reason = checkSearch(star, limits); !reason.empty())
         throw Error(refusalLine(star.name, reason));
 
@@ -125,13 +130,14 @@ std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const Se
                                                        Num{star.p})));
     const double last = jd0 + limits.maxTime;
 
-    std::vector<ObservableMinimum> found;
+    long long found = 0;
     long long examined = 0;
-    while (static_cast<long long>(found.size()) < limits.n) {
+    while (found < limits.n) {
         if (examined == kMaxCandidates)
-            throw Error(refusalLine(star.name, fmt::format("the search examined {} minima without "
-                                                           "finishing; shorten the search interval",
-                                                           kMaxCandidates)));
+            throw Error(refusalLine(star.name, fmt::format("the search examined {} minima, up to JD {:.5f}, "
+                                                           "and found {} observable without finishing; "
+                                                           "shorten the search interval",
+                                                           kMaxCandidates, Num{jd}, found)));
         ++examined;
         const Eclipse rough = eclipseAround(jd, star, limits.cover);
         if (!sky.mayPass(star, rough.at, limits.minAlt, limits.maxSun)) {
@@ -156,11 +162,19 @@ std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const Se
                                                                "the years 1 to 9999", Num{seen})));
             }
             minimum.kind = isSecondary(jd, star.t0, star.p) ? MinimumKind::secondary : MinimumKind::primary;
-            found.push_back(minimum);
+            onFound(minimum);
+            ++found;
         }
         jd += star.p / 2.0;
         if (jd > last) break;
     }
+    return found;
+}
+
+std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const SearchLimits& limits,
+                                          SearchSky& sky) {
+    std::vector<ObservableMinimum> found;
+    searchStar(star, jd0, limits, sky, [&](const ObservableMinimum& m) { found.push_back(m); });
     return found;
 }
 
@@ -172,9 +186,20 @@ std::string renderSearch(const std::vector<ObservableMinimum>& found) {
 }
 
 std::string starSearchPath(const std::string& name) {
-    std::string fileName = name;
-    for (char& c : fileName)
-        if (c == '/' || c == '\\') c = '_';
+    // Percent-encoding is reversible, so names that differ give files that
+    // differ ("A/B" and "A_B" once both wrote obs_A_B.lst).
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string fileName;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == '%' || byte < 0x20 || byte == 0x7f) {
+            fileName += '%';
+            fileName += kHex[byte >> 4];
+            fileName += kHex[byte & 15];
+        } else {
+            fileName += c;
+        }
+    }
     return std::string(kReportDirectory) + "/obs_" + fileName + ".lst";
 }
 

@@ -59,18 +59,24 @@ std::string searchLine(const ObservableMinimum& minimum);
 bool isSecondary(double jd, double t0, double p);
 
 // Searches the star's minima from the one nearest to jd0, half a period at
-// a time, and returns those observable, at most limits.n; sky gives each
-// candidate's instant and the altitudes at its eclipse. Throws
+// a time, and hands those observable to onFound in order, at most limits.n,
+// returning their number; sky gives each candidate's instant and the
+// altitudes at its eclipse. Throws
 // Error with the one-line reason ("Star "NAME" cannot be searched: ...")
 // when the search cannot be done.
+long long searchStar(const Star& star, double jd0, const SearchLimits& limits, SearchSky& sky,
+                     const std::function<void(const ObservableMinimum&)>& onFound);
+
+// The same, gathering the minima found.
 std::vector<ObservableMinimum> searchStar(const Star& star, double jd0, const SearchLimits& limits,
                                           SearchSky& sky);
 
 // The accepted minima's lines, or "Nothing found!" when there are none.
 std::string renderSearch(const std::vector<ObservableMinimum>& found);
 
-// "output/obs_<name>.lst"; every "/" and "\" of the name becomes "_" so the
-// file lands directly in output/.
+// "output/obs_<name>.lst" with the name's "/", "\\", "%" and control
+// characters encoded as "%2F", "%5C", "%25", "%1B"…: the file lands directly
+// in output/, and two different names never share a file.
 std::string starSearchPath(const std::string& name);
 
 // The interactive search: the five prompts, then one star (with the output

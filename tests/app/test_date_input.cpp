@@ -11,7 +11,7 @@ TEST(TypedDate, ReadsDayMonthYear) {
     struct Case { const char* text; int y, m, d; };
     const Case cases[] = {{"31.12.2019", 2019, 12, 31}, {"05.03.2019", 2019, 3, 5},
                           {" 5 . 3 .2019 ", 2019, 3, 5}, {"+5.+3.2019", 2019, 3, 5},
-                          {"29.2.2020", 2020, 2, 29},   {"1.1.1", 1, 1, 1}, {"31.12.9999", 9999, 12, 31}};
+                          {"29.2.2020", 2020, 2, 29},   {"1.3.1", 1, 3, 1}, {"31.10.9999", 9999, 10, 31}};
     for (const auto& c : cases) {
         DateTime d = parseTypedDate(c.text);
         EXPECT_EQ(d, (DateTime{c.y, c.m, c.d, 12, 0, 0})) << c.text;
@@ -31,6 +31,9 @@ TEST(TypedDate, RefusesWhatIsNoDate) {
         {"5.3.2019.5", "the month \"3.2019\""},
         {"1.1.0", "year outside 1 to 9999"},
         {"1.1.10000", "year outside 1 to 9999"},
+        // The night's Moon phases must stay within the calendar's years.
+        {"1.1.1", "the date \"1.1.1\" lies outside the supported range 1.3.1 to 31.10.9999"},
+        {"30.12.9999", "outside the supported range"},
         {"0.1.2020", "does not exist"},
         {"1.13.2020", "does not exist"},
         {"1.5.-2020", "year outside"},

@@ -96,8 +96,8 @@ const FailureCase kCases[] = {
      kCatalogue, {}, [](const TempDir& d) { makeDirectory(d, "output/obs_2020_06_01-02_catalog.lst"); }},
     {"SearchFileUnwritable", kSearchToFile, "cannot write \"output/obs_RZ Cas.lst\"", kDefaultConf, kCatalogue, {},
      [](const TempDir& d) { makeDirectory(d, "output/obs_RZ Cas.lst"); }},
-    {"AllStarsFileUnwritable", onDate("3", "1.6.2020") + "*\n\n\n\n\n", "cannot write \"output/obs_AB_CD.lst\"",
-     kDefaultConf, kCatalogue, {}, [](const TempDir& d) { makeDirectory(d, "output/obs_AB_CD.lst"); }},
+    {"AllStarsFileUnwritable", onDate("3", "1.6.2020") + "*\n\n\n\n\n", "cannot write \"output/obs_AB%2FCD.lst\"",
+     kDefaultConf, kCatalogue, {}, [](const TempDir& d) { makeDirectory(d, "output/obs_AB%2FCD.lst"); }},
     // A star whose period is 0 cannot have minima.
     {"PeriodZeroInList", kListToFile, "star \"Zero\": period is 0", kDefaultConf, "RZ Cas 2.8 69.6 58000 1.2\nZero 1 2 3 0\n"},
     {"PeriodZeroInChart", onDate("1", "1.6.2020"), "star \"Zero\": period is 0", kDefaultConf, "Zero 1 2 3 0\n"},

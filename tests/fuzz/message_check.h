@@ -7,7 +7,7 @@
 #include "common/text.h"
 
 inline void expectOneShortLine(std::string_view message) {
-    if (message.empty() || !kelvarix::isValidUtf8(message) || kelvarix::charCount(message) > 400 ||
+    if (message.empty() || kelvarix::firstInvalidUtf8(message) != message.size() || kelvarix::charCount(message) > 400 ||
         message.find('\n') != std::string_view::npos || message.find('\r') != std::string_view::npos)
         std::abort();
 }

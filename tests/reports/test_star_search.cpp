@@ -52,16 +52,19 @@ TEST(IsSecondary, PhaseRoundedToTwoDecimalsIsHalf) {
         EXPECT_EQ(isSecondary(2458000.0 + c.offset, 2458000.0, 0.8), c.secondary) << c.offset;
 }
 
-TEST(StarSearchPath, SlashesOfTheNameBecomeUnderscores) {
+TEST(StarSearchPath, NamesAreEncodedSoThatNoTwoShareAFile) {
     struct Case {
         std::string name, path;
     };
     const Case cases[] = {
         {"RZ Cas", "output/obs_RZ Cas.lst"},
         {"δ Lib", "output/obs_δ Lib.lst"},
-        {"../x", "output/obs_.._x.lst"},
-        {"a/b\\c", "output/obs_a_b_c.lst"},
-        {"/", "output/obs__.lst"},
+        {"../x", "output/obs_..%2Fx.lst"},
+        {"a/b\\c", "output/obs_a%2Fb%5Cc.lst"},
+        {"a_b_c", "output/obs_a_b_c.lst"},
+        {"/", "output/obs_%2F.lst"},
+        {"50%", "output/obs_50%25.lst"},
+        {"bell\a esc\x1b[31m", "output/obs_bell%07 esc%1B[31m.lst"},
     };
     for (const Case& c : cases) EXPECT_EQ(starSearchPath(c.name), c.path);
 }
@@ -211,8 +214,8 @@ TEST(SearchStar, ASearchThatWouldRunForHoursIsStopped) {
     search.limits.maxTime = 1000;  // twenty million candidates
     Outcome result = search.run(hidden, kMidnight);
     EXPECT_EQ(result.refusal,
-              "Star \"Low Zor\" cannot be searched: the search examined 10000000 minima without "
-              "finishing; shorten the search interval");
+              "Star \"Low Zor\" cannot be searched: the search examined 10000000 minima, up to JD "
+              "2459355.49915, and found 0 observable without finishing; shorten the search interval");
     EXPECT_EQ(search.sunCalls, kMaxCandidates);
 }
 

@@ -89,9 +89,9 @@ TEST_F(StarSearchRun, NamesNotInTheCatalogue) {
 TEST_F(StarSearchRun, SlashesInTheNameStayOutOfThePath) {
     RunResult r = run("AB/CD\\EF", "\n\n2\n\n", "f\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Output saved to file \"output/obs_AB_CD_EF.lst\"\n\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Output saved to file \"output/obs_AB%2FCD%5CEF.lst\"\n\n"), std::string::npos);
     // Minima at 0 h and 12 h UT; those at noon have the Sun up.
-    EXPECT_EQ(dir.read("output/obs_AB_CD_EF.lst"),
+    EXPECT_EQ(dir.read("output/obs_AB%2FCD%5CEF.lst"),
               "2458850.50000       02.01.2020    21:00 - 00:00 - 03:00        P    53 - 45 - 40 deg"
               "        Sun: -57 - -60 - -34 deg\n"
               "2458851.50000       03.01.2020    21:00 - 00:00 - 03:00        P    53 - 45 - 40 deg"
@@ -118,8 +118,9 @@ TEST_F(StarSearchRun, ASearchTooLongToFinishIsRefused) {
     RunResult r = run("Fast Zor", "\n\n10000\n\n", "\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, dateDialogue() + kPrompts +
-                         "Star \"Fast Zor\" cannot be searched: the search examined 10000000 minima "
-                         "without finishing; shorten the search interval\n" +
+                         "Star \"Fast Zor\" cannot be searched: the search examined 10000000 minima, up "
+                         "to JD 2459349.99915, and found 0 observable without finishing; shorten the search "
+                         "interval\n" +
                          kPause + kMenu);
 }
 
@@ -129,7 +130,7 @@ TEST_F(StarSearchRun, AllStarsEachIntoItsFile) {
     EXPECT_EQ(r.out, dateDialogue() + kPrompts +
                          "Output saved to file \"output/obs_RZ Cas.lst\"\n\n"
                          "Output saved to file \"output/obs_δ Lib.lst\"\n\n"
-                         "Output saved to file \"output/obs_AB_CD_EF.lst\"\n\n"
+                         "Output saved to file \"output/obs_AB%2FCD%5CEF.lst\"\n\n"
                          "Star \"Zero Zor\" cannot be searched: its period (0 days) is not a positive number\n"
                          "Output saved to file \"output/obs_RZ Cas.lst\"\n\n"
                          "Star \"Neg Zor\" cannot be searched: its period (-2.5 days) is not a positive number\n" +
@@ -138,14 +139,14 @@ TEST_F(StarSearchRun, AllStarsEachIntoItsFile) {
     EXPECT_EQ(dir.read("output/obs_RZ Cas.lst"), kRzCasFirstThree);
     // Above 20 deg. for about six hours, shorter than its eclipse.
     EXPECT_EQ(dir.read("output/obs_δ Lib.lst"), "Nothing found!");
-    EXPECT_EQ(splitLines(dir.read("output/obs_AB_CD_EF.lst")).size(), 3u);
+    EXPECT_EQ(splitLines(dir.read("output/obs_AB%2FCD%5CEF.lst")).size(), 3u);
     EXPECT_FALSE(dir.exists("output/obs_Zero Zor.lst"));
 }
 
 TEST_F(StarSearchRun, AllStarsWithNothingFoundStillWriteTheirFiles) {
     RunResult r = run("*", "95\n\n\n\n", "");
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* file : {"output/obs_RZ Cas.lst", "output/obs_δ Lib.lst", "output/obs_AB_CD_EF.lst"})
+    for (const char* file : {"output/obs_RZ Cas.lst", "output/obs_δ Lib.lst", "output/obs_AB%2FCD%5CEF.lst"})
         EXPECT_EQ(dir.read(file), "Nothing found!") << file;
 }
 
