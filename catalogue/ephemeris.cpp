@@ -111,7 +111,7 @@ std::vector<NightMinimum> minimaBetween(std::span<const Star> stars, const Night
             for (std::size_t i = first; i < last; ++i) {
                 const WindowMinima w = windowMinima(stars[i], night.jd_night, site);
                 for (std::size_t j = 0; j < w.count; ++j)
-                    if (inside(w.at[j].jd)) *out++ = {i, w.at[j].jd, w.at[j].alt, w.at[j].kind};
+                    if (inside(w.at[j].jd)) *out++ = {i, w.at[j].jd, w.at[j].alt, w.at[j].kind, unsigned(j)};
             }
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Sun and Moon records of a night, and every star's minima of the night.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -64,11 +65,18 @@ NightBounds nightBounds(const NightWindow& night, const SunRecord& sun);
 MoonRecord computeMoon(const NightWindow& night, const Observatory& obs);
 
 // One of the night's minima, with the index of its star in the catalogue.
+// 24 bytes: a big catalogue's night holds tens of millions of them.
 struct NightMinimum {
-    std::size_t star = 0;
-    double jd = 0;   // JD, UT
-    double alt = 0;  // the star's altitude, degrees
+    NightMinimum() = default;
+    NightMinimum(std::size_t star, double jd, double alt, MinimumKind kind, unsigned slot = 0)
+        : star(static_cast<std::uint32_t>(star)), kind(kind), slot(static_cast<std::uint8_t>(slot)), jd(jd),
+          alt(alt) {}
+
+    std::uint32_t star = 0;  // index in the catalogue
     MinimumKind kind = MinimumKind::primary;
+    std::uint8_t slot = 0;   // the minimum's place among its star's minima of the night
+    double jd = 0;           // JD, UT
+    double alt = 0;          // the star's altitude, degrees
 };
 
 // The minima of every star within half a day of local midnight whose time

@@ -152,7 +152,8 @@ std::vector<NightMinimum> preciseMinimaBetween(std::span<const Star> stars, cons
                 const precise::StarPlace place = precise::starPlace(sky.sky, stars[i].ra, stars[i].de);
                 for (std::size_t j = 0; j < w.count; ++j)
                     if (inside(w.at[j].jd))
-                        *out++ = {i, w.at[j].jd, precise::altitude(sky.sky, place, w.at[j].jd), w.at[j].kind};
+                        *out++ = {i, w.at[j].jd, precise::altitude(sky.sky, place, w.at[j].jd), w.at[j].kind,
+                                  unsigned(j)};
             }
         });
 }

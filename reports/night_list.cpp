@@ -43,6 +43,31 @@ void appendLine(std::string& out, const NightMinimum& m, std::span<const Star> s
     appendTail(out, m.jd, jd_night0, m.kind);
 }
 
+// The lines of a block of minima, made on all cores.
+std::string renderBlock(std::span<const NightMinimum> minima, std::span<const Star> stars, double jd_night0) {
+    constexpr std::size_t kLinesPerTask = 16384;
+    return gatherInOrder<std::string>(
+        minima.size(), kLinesPerTask,
+        [&](std::size_t first, std::size_t last) {
+            std::size_t bytes = 0;
+            std::string line;
+            for (std::size_t i = first; i < last; ++i) {
+                line.clear();
+                appendLine(line, minima[i], stars, jd_night0);
+                bytes += line.size();
+            }
+            return bytes;
+        },
+        [&](std::size_t first, std::size_t last, char* out) {
+            std::string line;
+            for (std::size_t i = first; i < last; ++i) {
+                line.clear();
+                appendLine(line, minima[i], stars, jd_night0);
+                out = std::copy(line.begin(), line.end(), out);
+            }
+        });
+}
+
 }  // namespace
 
 std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observatory& obs,
@@ -74,46 +99,45 @@ void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> star
                    const std::string& order) {
     // std::string compares chars as unsigned bytes, which for UTF-8 text is
     // the order of the character codes.
+    // The catalogue order (star, then the minimum's slot) breaks the last
+    // ties, which makes an in-place sort give a stable sort's order without
+    // a stable sort's buffer as big as the list.
     auto name = [&](const NightMinimum& m) -> const std::string& { return stars[m.star].name; };
+    auto catalogueOrder = [](const NightMinimum& a, const NightMinimum& b) {
+        return a.star != b.star ? a.star < b.star : a.slot < b.slot;
+    };
     if (order == "t") {
-        std::stable_sort(minima.begin(), minima.end(), [&](const NightMinimum& a, const NightMinimum& b) {
+        std::sort(minima.begin(), minima.end(), [&](const NightMinimum& a, const NightMinimum& b) {
             if (a.jd != b.jd) return a.jd < b.jd;
-            return name(a) < name(b);
+            if (a.star != b.star && name(a) != name(b)) return name(a) < name(b);
+            return catalogueOrder(a, b);
         });
     } else if (order == "n") {
-        std::stable_sort(minima.begin(), minima.end(), [&](const NightMinimum& a, const NightMinimum& b) {
-            if (name(a) != name(b)) return name(a) < name(b);
-            return a.jd < b.jd;
+        std::sort(minima.begin(), minima.end(), [&](const NightMinimum& a, const NightMinimum& b) {
+            if (a.star != b.star && name(a) != name(b)) return name(a) < name(b);
+            if (a.jd != b.jd) return a.jd < b.jd;
+            return catalogueOrder(a, b);
         });
     }
 }
 
+void renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars, double jd_night0,
+                     const std::function<void(std::string_view)>& sink) {
+    // A big catalogue's night keeps millions of lines: their text is made a
+    // block at a time, in ranges on all cores, each range writing straight
+    // to its place, and each block handed on before the next is made.
+    constexpr std::size_t kLinesPerBlock = std::size_t{1} << 20;
+    for (std::size_t first = 0; first < minima.size(); first += kLinesPerBlock)
+        sink(renderBlock(minima.subspan(first, std::min(kLinesPerBlock, minima.size() - first)), stars, jd_night0));
+}
+
 std::string renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars,
                             double jd_night0) {
-    // A big catalogue's night keeps millions of lines: their text is made in
-    // ranges on all cores, each range writing straight to its place.
-    constexpr std::size_t kLinesPerTask = 16384;
-    return gatherInOrder<std::string>(
-        minima.size(), kLinesPerTask,
-        [&](std::size_t first, std::size_t last) {
-            std::size_t bytes = 0;
-            std::string line;
-            for (std::size_t i = first; i < last; ++i) {
-                line.clear();
-                appendLine(line, minima[i], stars, jd_night0);
-                bytes += line.size();
-            }
-            return bytes;
-        },
-        [&](std::size_t first, std::size_t last, char* out) {
-            std::string line;
-            for (std::size_t i = first; i < last; ++i) {
-                line.clear();
-                appendLine(line, minima[i], stars, jd_night0);
-                out = std::copy(line.begin(), line.end(), out);
-            }
-        });
+    std::string report;
+    renderNightList(minima, stars, jd_night0, [&](std::string_view block) { report += block; });
+    return report;
 }
+
 
 std::string nightListPath(const DateTime& first, const DateTime& second, const std::string& order) {
     std::string suffix = order == "t" ? "_time" : order == "n" ? "_name" : "_catalog";
@@ -129,12 +153,14 @@ void runNightList(Console& console, std::span<const Star> stars, const Observato
     keepHighEnough(minima, askNumber(console, "Minimal altitude (20 deg.) ", 20.0));
     std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
     sortNightList(minima, stars, order);
-    std::string report = renderNightList(minima, stars, night.jd_night0);
-
+    // The list goes out a block at a time, so its text is never held whole.
+    auto render = [&](const std::function<void(std::string_view)>& sink) {
+        renderNightList(minima, stars, night.jd_night0, sink);
+    };
     if (console.ask("Output device: file (f) / screen (s) ") == "f")
-        saveReport(console, nightListPath(first, second, order), report);
+        saveReport(console, nightListPath(first, second, order), render);
     else
-        showReport(console, report);
+        showReport(console, render);
 }
 
 }  // namespace kelvarix

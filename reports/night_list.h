@@ -3,7 +3,9 @@
 // sunset and sunrise with the star high enough, sorted as asked, shown on
 // the screen or written to a file under output/. Computed as records first
 // (nightMinima, keepHighEnough, sortNightList), then rendered as text.
+#include <functional>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,11 @@ void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> star
 // "RZ Cas           2459002.36458       20 h 45.00 m       P\n".
 std::string renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars,
                             double jd_night0);
+
+// The same text handed to sink in blocks, in order, for lists too long to
+// hold whole.
+void renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars, double jd_night0,
+                     const std::function<void(std::string_view)>& sink);
 
 // "output/obs_YYYY_MM_DD-DD<suffix>.lst" from the dates of jd0 and jd0 + 1;
 // the suffix follows the sort answer.

@@ -13,19 +13,27 @@ void showReport(Console& console, const std::string& report) {
     console.pause();
 }
 
-void showReport(Console& console, Spool& report) {
+void showReport(Console& console, const ReportPieces& render) {
     console.print(kFrameLine + "\n");
-    report.forEachPiece([&](std::string_view piece) { console.print(piece); });
+    render([&](std::string_view piece) { console.print(piece); });
     console.print("\n" + kFrameLine + "\n\n");
     console.pause();
 }
 
-void saveReport(Console& console, const std::string& path, Spool& report) {
+void saveReport(Console& console, const std::string& path, const ReportPieces& render) {
     AtomicFile file(kReportDirectory, path);
-    report.forEachPiece([&](std::string_view piece) { file.append(piece); });
+    render([&](std::string_view piece) { file.append(piece); });
     file.commit();
     console.line("Output saved to file \"" + path + "\"");
     console.line();
+}
+
+void showReport(Console& console, Spool& report) {
+    showReport(console, [&](const auto& sink) { report.forEachPiece(sink); });
+}
+
+void saveReport(Console& console, const std::string& path, Spool& report) {
+    saveReport(console, path, [&](const auto& sink) { report.forEachPiece(sink); });
 }
 
 void saveReport(Console& console, const std::string& path, const std::string& report) {

@@ -3,6 +3,9 @@
 // on the screen with a pause, or written whole to a file under output/.
 #include <string>
 
+#include <functional>
+#include <string_view>
+
 #include "common/console.h"
 #include "common/files.h"
 
@@ -22,6 +25,12 @@ void showReport(Console& console, const std::string& report);
 // missing) in one piece, then prints the confirmation line and an empty
 // line. Throws Error when the file cannot be written.
 void saveReport(Console& console, const std::string& path, const std::string& report);
+
+// The same for a report made in pieces: render(sink) hands the report's
+// text to sink, piece by piece, in order.
+using ReportPieces = std::function<void(const std::function<void(std::string_view)>& sink)>;
+void showReport(Console& console, const ReportPieces& render);
+void saveReport(Console& console, const std::string& path, const ReportPieces& render);
 
 // The same for a report spooled to a temporary file, read in pieces.
 void showReport(Console& console, Spool& report);
