@@ -1,6 +1,8 @@
 #include "catalogue/precise_night.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "astro/precise/light_time.h"
@@ -61,6 +63,37 @@ ObservedMinima observedMinima(const Star& star, double jd_night) {
     return out;
 }
 
+// Altitudes on a grid from the function at every `every`-th point (and the
+// last), linear between: the Sun's and the Moon's places cost tens of
+// microseconds each, and a long night window holds hundreds of thousands of
+// points. Over 10 minutes the altitude curve departs from its chord by under
+// 1′, over an hour by under half a degree: enough for the chart's lines.
+std::vector<double> sampledAltitudes(const std::vector<double>& grid, std::size_t every,
+                                     const std::function<double(double)>& altitudeAt) {
+    std::vector<double> alt(grid.size());
+    if (grid.empty()) return alt;
+    std::size_t from = 0;
+    alt[0] = altitudeAt(grid[0]);
+    while (from + 1 < grid.size()) {
+        const std::size_t to = std::min(from + every, grid.size() - 1);
+        alt[to] = altitudeAt(grid[to]);
+        for (std::size_t k = from + 1; k < to; ++k) {
+            const double f = static_cast<double>(k - from) / static_cast<double>(to - from);
+            alt[k] = alt[from] + f * (alt[to] - alt[from]);
+        }
+        from = to;
+    }
+    return alt;
+}
+
+// Points between samples: every 10 minutes for a night of up to two days,
+// hourly beyond (a window of months is no night anyone observes).
+std::size_t sampleEvery(const std::vector<double>& grid, double stepMinutes) {
+    const double minutes = static_cast<double>(grid.size()) * stepMinutes;
+    const double every = (minutes <= 2 * 24 * 60 ? 10.0 : 60.0) / stepMinutes;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(every));
+}
+
 }  // namespace
 
 precise::Site preciseSite(const Observatory& obs) { return {obs.lat, obs.lon, obs.elev}; }
@@ -71,8 +104,8 @@ SunRecord computePreciseSun(const NightWindow& night, const Observatory& obs) {
     SunRecord sun;
     sun.ra = place.raDeg;
     sun.de = place.decDeg;
-    sun.alt.reserve(night.jd_sun.size());
-    for (double t : night.jd_sun) sun.alt.push_back(precise::sunTopocentric(t, site).altitudeDeg);
+    sun.alt = sampledAltitudes(night.jd_sun, sampleEvery(night.jd_sun, 1.0),
+                               [&](double t) { return precise::sunTopocentric(t, site).altitudeDeg; });
     const precise::RiseSetEvents events = precise::sunEvents(night.jd_night, site);
     sun.rise = clockHours(events.rise, night.jd_night0);
     sun.set = clockHours(events.set, night.jd_night0);
@@ -89,8 +122,8 @@ MoonRecord computePreciseMoon(const NightWindow& night, const Observatory& obs) 
     moon.de_sun = sun.decDeg;
     moon.ra = place.raDeg;
     moon.de = place.decDeg;
-    moon.alt.reserve(night.jd.size());
-    for (double t : night.jd) moon.alt.push_back(precise::moonTopocentric(t, site).altitudeDeg);
+    moon.alt = sampledAltitudes(night.jd, sampleEvery(night.jd, 10.0),
+                                [&](double t) { return precise::moonTopocentric(t, site).altitudeDeg; });
     const precise::RiseSetEvents events = precise::moonEvents(night.jd_night, site);
     moon.rise = clockHours(events.rise, night.jd_night0);
     moon.set = clockHours(events.set, night.jd_night0);

@@ -39,7 +39,21 @@ bool PreciseSearchSky::mayPass(const Star& star, const double (&at)[3], double m
 }
 
 double PreciseSearchSky::observed(const Star& star, double t) {
-    return precise::observedUt(t, star.epochs, star.ra, star.de);
+    // The light time and TT − UT change by under 0.4 s in an hour, and
+    // smoothly: linear between the hour's ends they are right to a
+    // millisecond.
+    const double hour = std::floor(t * 24.0);
+    if (!std::isfinite(hour)) return precise::observedUt(t, star.epochs, star.ra, star.de);
+    if (shiftOf_ != &star || hour != shiftHour_) {
+        for (int i = 0; i < 2; ++i) {
+            const double at = (hour + i) / 24.0;
+            shiftAt_[i] = precise::observedUt(at, star.epochs, star.ra, star.de) - at;
+        }
+        shiftOf_ = &star;
+        shiftHour_ = hour;
+    }
+    const double f = t * 24.0 - hour;
+    return t + shiftAt_[0] + f * (shiftAt_[1] - shiftAt_[0]);
 }
 
 double PreciseSearchSky::starAltitude(const Star& star, double jd) {
@@ -54,6 +68,20 @@ double PreciseSearchSky::starAltitude(const Star& star, double jd) {
     return precise::altitude(*sky_, place_, jd);
 }
 
-double PreciseSearchSky::sunAltitude(double jd) { return precise::sunTopocentric(jd, site_).altitudeDeg; }
+double PreciseSearchSky::sunAltitude(double jd) {
+    // Over 5 minutes the Sun's altitude departs from its chord by under 0.2′.
+    constexpr double kSpansPerDay = 24 * 12;
+    const double span = std::floor(jd * kSpansPerDay);
+    if (!std::isfinite(span) || std::abs(span) > 1e15) return precise::sunTopocentric(jd, site_).altitudeDeg;
+    auto at = [&](double edge) {
+        const auto key = static_cast<long long>(edge);
+        auto found = sunAltitudes_.find(key);
+        if (found != sunAltitudes_.end()) return found->second;
+        if (sunAltitudes_.size() > 100000) sunAltitudes_.clear();  // a long search keeps only a recent part
+        return sunAltitudes_[key] = precise::sunTopocentric(edge / kSpansPerDay, site_).altitudeDeg;
+    };
+    const double a = at(span), b = at(span + 1);
+    return a + (jd * kSpansPerDay - span) * (b - a);
+}
 
 }  // namespace kelvarix

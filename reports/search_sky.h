@@ -4,7 +4,9 @@
 // eclipse's instants. The standard sky follows the planner's closed
 // formulas; the precise sky the precise astronomy (catalogue/precise_night.h).
 #include <functional>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "astro/equatorial.h"
 #include "astro/precise/site.h"
@@ -68,6 +70,14 @@ public:
 private:
     Observatory obs_;
     precise::Site site_;
+    // The light time of the star being searched at the ends of the hour
+    // holding the last minimum, and the Sun's altitude at the ends of 5-minute
+    // spans: a short-period star has thousands of minima a day, and each
+    // exact value costs tens of microseconds.
+    const Star* shiftOf_ = nullptr;
+    double shiftHour_ = std::numeric_limits<double>::quiet_NaN();
+    double shiftAt_[2] = {0, 0};
+    std::unordered_map<long long, double> sunAltitudes_;
     // The frame of the day being searched, and the star's place in it;
     // renewed when the search moves more than half a day away.
     std::optional<precise::PreciseSky> sky_;
