@@ -48,7 +48,12 @@ void BM_ChartPageChange(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ChartPageChange)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ChartPageChange)
+    ->Arg(1000000)
+#ifdef KELVARIX_BENCH_HUGE
+    ->Arg(10000000)
+#endif
+    ->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 }  // namespace kelvarix::bench

@@ -1,9 +1,14 @@
 // The real program end to end, start-up included: wall time and peak memory
-// of whole menu actions on big catalogues.
+// of whole menu actions on big catalogues, and the floor they are measured
+// against.
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "bench/bench_data.h"
+#include "bench/floor.h"
 #include "tests/support/run_program.h"
 
 namespace kelvarix::bench {
@@ -11,15 +16,57 @@ namespace {
 
 using kelvarix::testing::TempDir;
 
-// Runs kelvarix on the catalogue with the answers; reports the child's peak
-// resident memory as a counter.
-void runAction(benchmark::State& state, long stars, const std::string& answers) {
+double secondsOf(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The catalogue mapped and its numbers parsed on all cores, nothing kept:
+// what any program reading the file must spend at least.
+void BM_Floor(benchmark::State& state) {
+    std::string path = cataloguePath(state.range(0));
+    FloorResult result;
+    for (auto _ : state) {
+        result = parseFloor(path);
+        benchmark::DoNotOptimize(result.checksum);
+    }
+    if (result.stars != static_cast<std::size_t>(state.range(0))) {
+        state.SkipWithError(("the floor found " + std::to_string(result.stars) + " stars").c_str());
+        return;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_Floor)
+    ->Arg(1000000)
+#ifdef KELVARIX_BENCH_HUGE
+    ->Arg(10000000)
+#endif
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs kelvarix on the catalogue at `path` with the answers; reports the
+// child's peak resident memory, and the wall time as a multiple of the
+// floor's on the same file (x_floor). Each round parses the floor, untimed,
+// right before the program, so that both meet the same load on a shared
+// machine; the fastest of three parses counts, as the first one also wakes
+// the worker threads, asleep while the program ran.
+void runAction(benchmark::State& state, const std::string& path, const std::string& answers) {
     TempDir dir;
     dir.write("conf.dat", kelvarix::testing::kDefaultConf);
-    std::string path = cataloguePath(stars);
     long peakKiB = 0;
+    double floorSeconds = 0;
+    double programSeconds = 0;
     for (auto _ : state) {
-        auto result = kelvarix::testing::runProgram(KELVARIX_BINARY, {path}, dir.path(), answers, 600);
+        state.PauseTiming();
+        double fastest = 1e300;
+        for (int parse = 0; parse < 3; ++parse)
+            fastest = std::min(fastest, secondsOf([&] { benchmark::DoNotOptimize(parseFloor(path).checksum); }));
+        floorSeconds += fastest;
+        state.ResumeTiming();
+        kelvarix::testing::RunResult result;
+        programSeconds += secondsOf([&] {
+            result = kelvarix::testing::runProgram(KELVARIX_BINARY, {path}, dir.path(), answers, 600);
+        });
         if (result.status != 0) {
             state.SkipWithError(("kelvarix failed: " + result.err).c_str());
             return;
@@ -27,22 +74,42 @@ void runAction(benchmark::State& state, long stars, const std::string& answers) 
         peakKiB = std::max(peakKiB, result.peakKiB);
     }
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["floor_ms"] = floorSeconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["x_floor"] = programSeconds / floorSeconds;
 }
 
 // Menu 2 for 1 June 2020: defaults, output to a file.
+constexpr const char* kNightListToFile = "2\nn\ny\n1.6.2020\n\n\nf\n5\n";
+
 void BM_NightListToFile(benchmark::State& state) {
-    runAction(state, state.range(0), "2\nn\ny\n1.6.2020\n\n\nf\n5\n");
+    runAction(state, cataloguePath(state.range(0)), kNightListToFile);
 }
-BENCHMARK(BM_NightListToFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NightListToFile)
+    ->Arg(100000)
+    ->Arg(1000000)
+#ifdef KELVARIX_BENCH_HUGE
+    ->Arg(10000000)
+#endif
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same on stars that are all above the default 20 degrees all night
+// with a period of 0.05 days: about 14 minima each, 13.8 million lines and
+// 805 MB for a million stars.
+void BM_NightListToFileCircumpolar(benchmark::State& state) {
+    runAction(state, circumpolarPath(state.range(0)), kNightListToFile);
+}
+BENCHMARK(BM_NightListToFileCircumpolar)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Menu 3 with "*": every star searched with the default limits, one file each.
 void BM_AllStarsSearch(benchmark::State& state) {
-    runAction(state, state.range(0), "3\nn\ny\n1.6.2020\n*\n\n\n\n\n5\n");
+    runAction(state, cataloguePath(state.range(0)), "3\nn\ny\n1.6.2020\n*\n\n\n\n\n5\n");
 }
 BENCHMARK(BM_AllStarsSearch)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Start-up alone: conf.dat, the catalogue and the menu, then "5".
-void BM_StartAndQuit(benchmark::State& state) { runAction(state, state.range(0), "5\n"); }
+void BM_StartAndQuit(benchmark::State& state) {
+    runAction(state, cataloguePath(state.range(0)), "5\n");
+}
 BENCHMARK(BM_StartAndQuit)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
