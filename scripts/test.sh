@@ -16,5 +16,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+# A minute of random whole-program runs; failing cases are kept for replay.
+/usr/bin/python3 "$root/tests/app/random_driver.py" --binary "$root/build-asan/app/kelvarix" \
+    --cases 100000 --seconds 60 --findings "$root/build-asan/random-driver-findings"
 
 bash "$root/scripts/fuzz.sh" 20
