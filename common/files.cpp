@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "common/error.h"
 #include "common/memory.h"
@@ -56,7 +58,15 @@ std::string temporaryName(const std::string& directory) {
 // Removes the named temporaries that runs no longer running left behind
 // (killed between writing and renaming, on a system without unnamed files).
 // A temporary of a live run, this one or a concurrent one, is left alone.
+// Once per directory and run: the all-stars search writes thousands of
+// files into one directory, and each scan reads all of them.
 void removeStaleTemporaries(const std::string& directory) {
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        std::lock_guard lock(mutex);
+        if (!cleaned.insert(directory).second) return;
+    }
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
