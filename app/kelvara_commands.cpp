@@ -118,13 +118,21 @@ void Kelvara::runSearch(const SearchCommand& command) {
     limits.maxTime = command.days;
     limits.n = command.count;
     limits.cover = command.cover;
-    std::unique_ptr<SearchSky> sky;
-    if (options_.precise) sky = std::make_unique<PreciseSearchSky>(obs);
-    else sky = std::make_unique<StandardSearchSky>(obs, SunCoordinates);
+    const SkyFactory makeSky = searchSkyFactory(obs, options_.precise);
 
-    // Each star by its name: a name listed twice searches its first entry.
-    std::vector<const Star*> searched;
-    if (command.name) {
+    std::vector<MinimumDetails> details;
+    if (!command.name) {
+        // Every star on all cores; as the menu, a refusal is told and the
+        // other stars go on.
+        if (command.format == Format::text) {
+            saveEveryStarSearch(console_, stars, jd0, limits, makeSky);
+            return;
+        }
+        auto describe = [&](const Star& star, const ObservableMinimum& m) {
+            return describeMinimum(star, m.jd, m.kind, m.at[0], m.at[2], obs, options_.precise);
+        };
+        details = describeEveryStarSearch(console_, stars, jd0, limits, makeSky, describe);
+    } else {
         const Star* star = nullptr;
         for (const Star& s : stars)
             if (s.name == *command.name) {
@@ -132,36 +140,16 @@ void Kelvara::runSearch(const SearchCommand& command) {
                 break;
             }
         if (!star) throw Error("star " + kelvarix::quoted(*command.name) + " not found in catalog");
-        searched.push_back(star);
-    } else {
-        std::unordered_map<std::string_view, const Star*> firstByName;
-        for (const Star& s : stars) firstByName.emplace(s.name, &s);
-        for (const Star& s : stars) searched.push_back(firstByName.at(s.name));
-    }
-
-    std::vector<MinimumDetails> details;
-    for (const Star* star : searched) {
-        std::vector<ObservableMinimum> found;
-        try {
-            found = searchStar(*star, jd0, limits, *sky);
-        } catch (const Error& refusal) {
-            // As the menu: the refusal is told and the other stars go on;
-            // one star alone has failed.
-            if (command.name) throw;
-            console_.line(refusal.what());
-            continue;
-        }
+        // One star alone has failed when it is refused.
+        const std::vector<ObservableMinimum> found = searchStar(*star, jd0, limits, *makeSky());
         if (command.format == Format::text) {
             const std::string report = renderSearch(found);
-            if (command.name)
-                deliver(console_, command.output, command.output ? report : framedReport(report), Format::text);
-            else saveReport(console_, starSearchPath(star->name), report);
-            continue;
+            deliver(console_, command.output, command.output ? report : framedReport(report), Format::text);
+            return;
         }
         for (const ObservableMinimum& m : found)
             details.push_back(describeMinimum(*star, m.jd, m.kind, m.at[0], m.at[2], obs, options_.precise));
     }
-    if (command.format == Format::text) return;
     ExportMeta meta;
     meta.site = obs;
     meta.precise = options_.precise;

@@ -104,7 +104,7 @@ BENCHMARK(BM_NightListToFileCircumpolar)->Arg(1000000)->Unit(benchmark::kMillise
 void BM_AllStarsSearch(benchmark::State& state) {
     runAction(state, cataloguePath(state.range(0)), "3\nn\ny\n1.6.2020\n*\n\n\n\n\n5\n");
 }
-BENCHMARK(BM_AllStarsSearch)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_AllStarsSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Start-up alone: conf.dat, the catalogue and the menu, then "5".
 void BM_StartAndQuit(benchmark::State& state) {

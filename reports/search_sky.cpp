@@ -23,6 +23,13 @@ double StandardSearchSky::sunAltitude(double jd) { return EQ2Alt(jd, sun_.ra, su
 
 PreciseSearchSky::PreciseSearchSky(const Observatory& obs) : obs_(obs), site_(preciseSite(obs)) {}
 
+void PreciseSearchSky::beginSearch() {
+    // The frame depends on the instant it was made for; the light times and
+    // the Sun's altitudes kept are those of their instants alone.
+    sky_.reset();
+    placeOf_ = nullptr;
+}
+
 bool PreciseSearchSky::mayPass(const Star& star, const double (&at)[3], double minAlt, double maxSun) {
     // The closed formulas' geometric altitudes at the catalogue's instants
     // differ from the precise ones by refraction (under 0.6° above the

@@ -19,6 +19,12 @@ namespace kelvarix {
 class SearchSky {
 public:
     virtual ~SearchSky() = default;
+    // Called as a star's search begins: the sky drops what would make this
+    // search's figures depend on the searches it served before (the precise
+    // sky's frame of the day), so that one sky serves star after star and
+    // each finds what it finds searched alone. Exact values kept for reuse
+    // stay.
+    virtual void beginSearch() {}
     // The instant (JD, UT) at which the minimum at the catalogue's time t of
     // the star is seen.
     virtual double observed(const Star& star, double t) = 0;
@@ -61,6 +67,7 @@ private:
 class PreciseSearchSky : public SearchSky {
 public:
     explicit PreciseSearchSky(const Observatory& obs);
+    void beginSearch() override;
     bool mayPass(const Star& star, const double (&at)[3], double minAlt, double maxSun) override;
     double observed(const Star& star, double t) override;
     void candidate(double) override {}

@@ -1,9 +1,20 @@
 #include "reports/star_search.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
+
+#include <sys/types.h>
 
 #include "astro/horizon.h"
 #include "astro/sun.h"
@@ -11,6 +22,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/numeric.h"
+#include "common/parallel.h"
 #include "reports/report_output.h"
 #include "reports/report_prompts.h"
 
@@ -70,13 +82,10 @@ const Star* findStar(std::span<const Star> stars, const std::string& name) {
     return nullptr;
 }
 
-// One star's search and its output. Interactive: the output device is asked
-// after the search, and a refusal or an unknown name is followed by the
-// pause. Otherwise (all-stars mode) the report goes to the file and nothing
-// is asked.
-void searchAndReport(Console& console, const Star* star, SearchSky& sky,
-                     const NightWindow& night, const std::string& name,
-                     const SearchLimits& limits, bool interactive) {
+// One star's search and its output: the output device is asked after the
+// search, and a refusal or an unknown name is followed by the pause.
+void searchAndReport(Console& console, const Star* star, SearchSky& sky, const NightWindow& night,
+                     const std::string& name, const SearchLimits& limits) {
     if (!star) {
         console.line("Star \"" + name + "\" not found in catalog!");
         console.pause();
@@ -91,15 +100,230 @@ void searchAndReport(Console& console, const Star* star, SearchSky& sky,
         if (found == 0) lines.append(renderSearch({}));
     } catch (const Error& refusal) {
         console.line(refusal.what());
-        if (interactive) console.pause();
+        console.pause();
         return;
     }
-    std::string path = starSearchPath(name);
-    if (!interactive || console.ask("Output device: file (f) / screen (s) ") == "f")
-        saveReport(console, path, lines);
+    if (console.ask("Output device: file (f) / screen (s) ") == "f")
+        saveReport(console, starSearchPath(name), lines);
     else
         showReport(console, lines);
 }
+
+// The all-stars search runs a batch of stars on all cores while the batch
+// before it is told in catalogue order: the batches bound what waits in
+// memory for its turn, and writing the files, one after another, is the
+// run's part that no core can share (some 40 µs a file, more than a search
+// takes on eight cores). The first batch is small so that the writing
+// starts soon; the batches then double up to kSearchBatch, big enough that
+// the cores seldom wait for the last searches of a batch.
+constexpr std::size_t kFirstSearchBatch = 256;
+constexpr std::size_t kSearchBatch = 2048;
+// Stars per task: a search takes from microseconds (a star that never rises
+// high enough is passed over) to milliseconds, so tasks stay small.
+constexpr std::size_t kSearchesPerTask = 16;
+// Report bytes a task keeps in memory, the rest going to a temporary file: a
+// batch holds at most 16 MiB of reports however many minima are asked for,
+// and the default twenty lines a star (2.3 KB) never leave the memory.
+constexpr std::size_t kHeldPerTask = 128 * 1024;
+
+// The reports of one task's stars, one after another, from byte 0: the
+// older part in a temporary file once the whole passes kHeldPerTask, the
+// rest in memory.
+class ReportStream {
+public:
+    ReportStream() = default;
+    ~ReportStream() {
+        if (file_) std::fclose(file_);
+    }
+    ReportStream(const ReportStream&) = delete;
+    ReportStream& operator=(const ReportStream&) = delete;
+
+    std::uint64_t size() const { return spilled_ + held_.size(); }
+    // True once the temporary file has failed (append threw that Error).
+    bool broken() const { return broken_; }
+
+    void append(std::string_view text) {
+        held_ += text;
+        if (held_.size() > kHeldPerTask) spill();
+    }
+
+    // Saves the bytes [begin, end) as the report at path.
+    void save(Console& console, const std::string& path, std::uint64_t begin, std::uint64_t end) {
+        if (begin >= spilled_) {
+            saveReport(console, path, held_.substr(begin - spilled_, end - begin));
+            return;
+        }
+        // A long report is passed on in pieces, as the interactive search does.
+        Spool report;
+        if (std::fflush(file_) != 0 || fseeko(file_, static_cast<off_t>(begin), SEEK_SET) != 0)
+            fail("cannot read a temporary file: ");
+        char buffer[1 << 16];
+        const std::uint64_t inFile = std::min(end, spilled_);
+        for (std::uint64_t at = begin; at < inFile;) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, inFile - at));
+            if (std::fread(buffer, 1, want, file_) != want) {
+                if (!std::ferror(file_)) errno = EIO;  // cut short under it
+                fail("cannot read a temporary file: ");
+            }
+            report.append({buffer, want});
+            at += want;
+        }
+        if (end > spilled_) report.append(std::string_view(held_).substr(0, end - spilled_));
+        saveReport(console, path, report);
+    }
+
+private:
+    void spill() {
+        if (!file_ && !(file_ = std::tmpfile())) fail("cannot make a temporary file: ");
+        if (std::fwrite(held_.data(), 1, held_.size(), file_) != held_.size())
+            fail("cannot write a temporary file: ");
+        spilled_ += held_.size();
+        held_.clear();
+    }
+    [[noreturn]] void fail(const char* what) {
+        const int error = errno;
+        broken_ = true;
+        throw Error(what + std::string(std::strerror(error)));
+    }
+
+    std::string held_;
+    std::FILE* file_ = nullptr;
+    std::uint64_t spilled_ = 0;  // bytes in the file
+    bool broken_ = false;
+};
+
+// Skies lent to one task at a time. A sky keeps values for reuse (the
+// precise sky the Sun's altitudes of the days searched), so the tasks that
+// borrow it in turn reuse them as one search after another would; a fresh
+// sky for every task would compute them again and again.
+class SkyPool {
+public:
+    explicit SkyPool(const SkyFactory& make) : make_(make) {}
+
+    std::unique_ptr<SearchSky> borrow() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<SearchSky> sky = std::move(free_.back());
+                free_.pop_back();
+                return sky;
+            }
+        }
+        return make_();
+    }
+
+    // A sky that cannot be kept is dropped: another is made when needed.
+    void giveBack(std::unique_ptr<SearchSky> sky) noexcept {
+        try {
+            std::lock_guard lock(mutex_);
+            free_.push_back(std::move(sky));
+        } catch (...) {
+        }
+    }
+
+private:
+    const SkyFactory& make_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<SearchSky>> free_;
+};
+
+// One star's search in the all-stars mode, kept until its turn comes.
+template <class Found>
+struct Outcome {
+    std::string refusal;         // the line told instead of the star's output
+    std::exception_ptr failure;  // what ends the run at this star
+    Found found;
+};
+
+// The searches of a batch of stars: outcomes[i] is that of star first + i,
+// searched by task i / kSearchesPerTask, whose own state is tasks[that].
+template <class Found, class Task>
+struct Batch {
+    std::size_t first = 0;
+    std::vector<Outcome<Found>> outcomes;
+    std::unique_ptr<Task[]> tasks;
+};
+
+// The all-stars search's frame. For each batch of the catalogue, on all
+// cores: search(task, entry, sky, outcome) for every star, on the first
+// catalogue entry of the star's name, with a sky lent to its task alone; an
+// Error it throws is a failure, so search records refusals itself. Then on
+// this thread, in catalogue order: the refusal told or tell(task, listed
+// star, outcome), and the first star whose search threw ends the run with
+// its exception.
+template <class Found, class Task>
+void searchEveryStar(Console& console, std::span<const Star> stars, const SkyFactory& makeSky,
+                     const std::function<void(Task&, const Star&, SearchSky&, Outcome<Found>&)>& search,
+                     const std::function<void(Task&, const Star&, Outcome<Found>&)>& tell) {
+    // Each star by its name, so a name listed twice searches its first entry
+    // each time. The first entry of every name is looked up once, not by a
+    // scan of the catalogue per star.
+    std::unordered_map<std::string_view, const Star*> firstByName;
+    firstByName.reserve(stars.size());
+    for (const Star& star : stars) firstByName.emplace(star.name, &star);
+    const auto& entries = firstByName;  // read by all tasks at once
+    SkyPool skies(makeSky);
+
+    auto searchBatch = [&](std::size_t first, std::size_t size) {
+        auto batch = std::make_unique<Batch<Found, Task>>();
+        batch->first = first;
+        batch->outcomes.resize(size);
+        const std::size_t tasks = (size + kSearchesPerTask - 1) / kSearchesPerTask;
+        batch->tasks = std::make_unique<Task[]>(tasks);
+        forEachInOrder(tasks, 1, [&](std::size_t firstTask, std::size_t lastTask) {
+            for (std::size_t task = firstTask; task < lastTask; ++task) {
+                const std::size_t last = std::min(size, (task + 1) * kSearchesPerTask);
+                std::unique_ptr<SearchSky> sky;
+                for (std::size_t i = task * kSearchesPerTask; i < last; ++i) {
+                    Outcome<Found>& outcome = batch->outcomes[i];
+                    try {
+                        if (!sky) sky = skies.borrow();
+                        search(batch->tasks[task], *entries.at(stars[first + i].name), *sky, outcome);
+                    } catch (...) {
+                        // The run ends when this star's turn comes, so the
+                        // task's later stars would never be told.
+                        outcome.failure = std::current_exception();
+                        break;
+                    }
+                }
+                if (sky) skies.giveBack(std::move(sky));
+            }
+        });
+        return batch;
+    };
+    auto tellBatch = [&](Batch<Found, Task>& batch) {
+        for (std::size_t i = 0; i < batch.outcomes.size(); ++i) {
+            Outcome<Found>& outcome = batch.outcomes[i];
+            if (outcome.failure) std::rethrow_exception(outcome.failure);
+            if (!outcome.refusal.empty()) console.line(outcome.refusal);
+            else tell(batch.tasks[i / kSearchesPerTask], stars[batch.first + i], outcome);
+        }
+    };
+
+    std::size_t size = std::min(kFirstSearchBatch, stars.size());
+    std::unique_ptr<Batch<Found, Task>> batch = searchBatch(0, size);
+    for (std::size_t next = size; batch; next += size) {
+        // The next batch is searched while this one is told. A failure told
+        // waits for that search to end (the future's destructor does).
+        size = std::min({2 * size, kSearchBatch, stars.size() - next});
+        std::future<std::unique_ptr<Batch<Found, Task>>> searching;
+        if (size > 0) {
+            try {
+                searching = std::async(std::launch::async, searchBatch, next, size);
+            } catch (const std::system_error&) {
+                // No thread to be had: the batch is searched after the telling.
+            }
+        }
+        tellBatch(*batch);
+        if (searching.valid()) batch = searching.get();
+        else batch = size > 0 ? searchBatch(next, size) : nullptr;
+    }
+}
+
+// Where a star's report lies in its task's ReportStream.
+struct Segment {
+    std::uint64_t begin = 0, end = 0;
+};
 
 }  // namespace
 
@@ -121,6 +345,7 @@ long long searchStar(const Star& star, double jd0, const SearchLimits& limits, S
                      const std::function<void(const ObservableMinimum&)>& onFound) {
     if (std::string reason = checkSearch(star, limits); !reason.empty())
         throw Error(refusalLine(star.name, reason));
+    sky.beginSearch();
 
     // The minimum, primary or secondary, nearest to jd0.
     double jd = star.t0 + roundHalfEven(2.0 * (jd0 - star.t0) / star.p) / 2.0 * star.p;
@@ -203,6 +428,64 @@ std::string starSearchPath(const std::string& name) {
     return std::string(kReportDirectory) + "/obs_" + fileName + ".lst";
 }
 
+SkyFactory searchSkyFactory(const Observatory& obs, bool precise) {
+    if (precise)
+        return [obs]() -> std::unique_ptr<SearchSky> { return std::make_unique<PreciseSearchSky>(obs); };
+    return [obs]() -> std::unique_ptr<SearchSky> {
+        return std::make_unique<StandardSearchSky>(obs, SunCoordinates);
+    };
+}
+
+void saveEveryStarSearch(Console& console, std::span<const Star> stars, double jd0,
+                         const SearchLimits& limits, const SkyFactory& makeSky) {
+    searchEveryStar<Segment, ReportStream>(
+        console, stars, makeSky,
+        [&](ReportStream& report, const Star& star, SearchSky& sky, Outcome<Segment>& outcome) {
+            outcome.found.begin = report.size();
+            try {
+                const long long found = searchStar(star, jd0, limits, sky, [&](const ObservableMinimum& m) {
+                    report.append(searchLine(m));
+                });
+                if (found == 0) report.append(renderSearch({}));
+            } catch (const Error& refusal) {
+                if (report.broken()) throw;  // the temporary file's failure, not the star's
+                // Lines found before the refusal stay in the stream, unused.
+                outcome.refusal = refusal.what();
+            }
+            outcome.found.end = report.size();
+        },
+        [&](ReportStream& report, const Star& listed, Outcome<Segment>& outcome) {
+            report.save(console, starSearchPath(listed.name), outcome.found.begin, outcome.found.end);
+        });
+}
+
+std::vector<MinimumDetails> describeEveryStarSearch(
+    Console& console, std::span<const Star> stars, double jd0, const SearchLimits& limits,
+    const SkyFactory& makeSky,
+    const std::function<MinimumDetails(const Star&, const ObservableMinimum&)>& describe) {
+    using Described = std::vector<MinimumDetails>;
+    struct NoTaskState {};
+    Described details;
+    searchEveryStar<Described, NoTaskState>(
+        console, stars, makeSky,
+        [&](NoTaskState&, const Star& star, SearchSky& sky, Outcome<Described>& outcome) {
+            std::vector<ObservableMinimum> found;
+            try {
+                found = searchStar(star, jd0, limits, sky);
+            } catch (const Error& refusal) {
+                outcome.refusal = refusal.what();
+                return;
+            }
+            outcome.found.reserve(found.size());
+            for (const ObservableMinimum& m : found) outcome.found.push_back(describe(star, m));
+        },
+        [&](NoTaskState&, const Star&, Outcome<Described>& outcome) {
+            details.insert(details.end(), std::make_move_iterator(outcome.found.begin()),
+                           std::make_move_iterator(outcome.found.end()));
+        });
+    return details;
+}
+
 void runStarSearch(Console& console, std::span<const Star> stars, const Observatory& obs,
                    const NightWindow& night, bool precise) {
     std::string name = console.ask("Select star (* = all): ");
@@ -212,22 +495,12 @@ void runStarSearch(Console& console, std::span<const Star> stars, const Observat
     limits.maxTime = askNumber(console, "Maximum search interval (365 days) ", 365.0);
     limits.n = askWhole(console, "Number of observations (20) ", 20);
 
-    std::unique_ptr<SearchSky> sky;
-    if (precise) sky = std::make_unique<PreciseSearchSky>(obs);
-    else sky = std::make_unique<StandardSearchSky>(obs, SunCoordinates);
-
+    const SkyFactory makeSky = searchSkyFactory(obs, precise);
     if (name == "*") {
-        // Each star by its name, so a name listed twice searches its first
-        // entry each time. The first entry of every name is looked up once,
-        // not by a scan of the catalogue per star.
-        std::unordered_map<std::string_view, const Star*> firstByName;
-        firstByName.reserve(stars.size());
-        for (const Star& star : stars) firstByName.emplace(star.name, &star);
-        for (const Star& star : stars)
-            searchAndReport(console, firstByName.at(star.name), *sky, night, star.name, limits, false);
+        saveEveryStarSearch(console, stars, night.jd0, limits, makeSky);
         return;
     }
-    searchAndReport(console, findStar(stars, name), *sky, night, name, limits, true);
+    searchAndReport(console, findStar(stars, name), *makeSky(), night, name, limits);
 }
 
 }  // namespace kelvarix

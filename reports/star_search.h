@@ -3,6 +3,7 @@
 // through a star's minima, half a period at a time, and listing those whose
 // whole eclipse happens with the star high and the Sun low.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "catalogue/observatory.h"
 #include "catalogue/star.h"
 #include "common/console.h"
+#include "reports/minimum_details.h"
 
 namespace kelvarix {
 
@@ -61,7 +63,7 @@ bool isSecondary(double jd, double t0, double p);
 // Searches the star's minima from the one nearest to jd0, half a period at
 // a time, and hands those observable to onFound in order, at most limits.n,
 // returning their number; sky gives each candidate's instant and the
-// altitudes at its eclipse. Throws
+// altitudes at its eclipse, the same whatever it served before. Throws
 // Error with the one-line reason ("Star "NAME" cannot be searched: ...")
 // when the search cannot be done.
 long long searchStar(const Star& star, double jd0, const SearchLimits& limits, SearchSky& sky,
@@ -78,6 +80,31 @@ std::string renderSearch(const std::vector<ObservableMinimum>& found);
 // characters encoded as "%2F", "%5C", "%25", "%1B"…: the file lands directly
 // in output/, and two different names never share a file.
 std::string starSearchPath(const std::string& name);
+
+// Makes a sky for searches that run on one core: searches run at once on
+// all cores, and a sky keeps what it computed for its next queries.
+using SkyFactory = std::function<std::unique_ptr<SearchSky>()>;
+
+// The closed formulas' sky at the site, or the precise one.
+SkyFactory searchSkyFactory(const Observatory& obs, bool precise);
+
+// The all-stars search: every star of the catalogue, in catalogue order, by
+// its name (a name listed twice searches its first entry each time, and its
+// file is written twice), the report saved to starSearchPath(name) with
+// saveReport's lines, or the refusal told in one line. The searches run on
+// all cores a batch at a time; files and lines come out as one search after
+// another would leave them. A failure (a file that cannot be written) ends
+// the run at its star, after the files and lines of the stars before it.
+void saveEveryStarSearch(Console& console, std::span<const Star> stars, double jd0,
+                         const SearchLimits& limits, const SkyFactory& makeSky);
+
+// The same searches for the exports: every minimum found described by
+// `describe` (on the core that found it), in catalogue order; refusals told
+// on the console in that order.
+std::vector<MinimumDetails> describeEveryStarSearch(
+    Console& console, std::span<const Star> stars, double jd0, const SearchLimits& limits,
+    const SkyFactory& makeSky,
+    const std::function<MinimumDetails(const Star&, const ObservableMinimum&)>& describe);
 
 // The interactive search: the five prompts, then one star (with the output
 // device prompt) or, for "*", every star into its own file.

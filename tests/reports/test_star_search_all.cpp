@@ -1,0 +1,172 @@
+// The all-stars search, which runs on all cores a batch at a time, against
+// the same searches made one after another: the same files, the same lines
+// in the same order, the same end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "astro/sun.h"
+#include "common/error.h"
+#include "reports/export.h"
+#include "reports/report_output.h"
+#include "reports/star_search.h"
+#include "tests/support/run_program.h"
+
+namespace kelvarix {
+namespace {
+
+const Observatory kSite{49.0, 20.0, 300};
+const double kJd0 = 2458850.0;  // 12 h UT of 1 January 2020
+
+// Stars for several batches, with names listed twice (the later entry has
+// other elements, which are never searched) close together and far apart,
+// across the first batch's end, and refusals in the middle, one of them of
+// a name listed twice.
+std::vector<Star> catalogue() {
+    std::vector<Star> stars;
+    for (int i = 0; i < 3000; ++i) {
+        const double k = i;
+        stars.emplace_back(std::string("V").append(std::to_string(i)).append(" Zor"),
+                           std::fmod(k * 37.1, 360.0), -40.0 + std::fmod(k * 13.7, 125.0),
+                           kJd0 - 100.0 + std::fmod(k * 0.37, 3.0), 0.3 + std::fmod(k * 0.173, 4.0),
+                           0.04 + std::fmod(k * 0.011, 0.12), "", "EA");
+    }
+    stars[400].p = 0;
+    stars[1800].p = -1;
+    for (auto [later, first] : {std::pair{260, 10}, {1000, 999}, {2999, 0}, {2100, 400}})
+        stars[later].name = stars[first].name;
+    return stars;
+}
+
+SearchLimits limits() {
+    SearchLimits limits;
+    limits.maxTime = 30;
+    limits.n = 4;
+    return limits;
+}
+
+// The search one star after another: each listed star searched with the
+// first entry of its name, its file written (twice for a name listed twice)
+// or its refusal told.
+struct OneByOne {
+    std::string console;
+    std::map<std::string, std::string> files;
+};
+OneByOne searchOneByOne(std::span<const Star> stars, const SearchLimits& limits = ::kelvarix::limits()) {
+    OneByOne expected;
+    for (const Star& listed : stars) {
+        const Star& entry =
+            *std::find_if(stars.begin(), stars.end(), [&](const Star& s) { return s.name == listed.name; });
+        StandardSearchSky sky(kSite, SunCoordinates);
+        std::string report;
+        try {
+            report = renderSearch(searchStar(entry, kJd0, limits, sky));
+        } catch (const Error& refusal) {
+            expected.console += std::string(refusal.what()) + "\n";
+            continue;
+        }
+        const std::string path = starSearchPath(listed.name);
+        expected.files[path] = report;
+        expected.console += "Output saved to file \"" + path + "\"\n\n";
+    }
+    return expected;
+}
+
+class EveryStarSearch : public ::testing::Test {
+protected:
+    EveryStarSearch() : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir_.path());
+    }
+    ~EveryStarSearch() override { std::filesystem::current_path(previous_); }
+
+    // The files under output/ and their content.
+    std::map<std::string, std::string> written() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(kReportDirectory)) {
+            const std::string path = std::string(kReportDirectory) + "/" + entry.path().filename().string();
+            files[path] = dir_.read(path);
+        }
+        return files;
+    }
+
+    std::istringstream in_;
+    std::ostringstream out_;
+    Console console_{in_, out_};
+
+private:
+    testing::TempDir dir_;
+    std::filesystem::path previous_;
+};
+
+TEST_F(EveryStarSearch, FilesAndLinesAreThoseOfOneSearchAfterAnother) {
+    const std::vector<Star> stars = catalogue();
+    saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
+    const OneByOne expected = searchOneByOne(stars);
+    EXPECT_EQ(out_.str(), expected.console);
+    EXPECT_EQ(written(), expected.files);
+}
+
+// Reports longer than a task keeps in memory, so that some lie partly in
+// its temporary file and partly in memory.
+TEST_F(EveryStarSearch, LongReportsComeOutWhole) {
+    std::vector<Star> stars;
+    for (int i = 0; i < 40; ++i)
+        stars.emplace_back(std::string("P").append(std::to_string(i)).append(" Cep"), i * 9.0, 80.0 + i % 9,
+                           kJd0 + i * 0.01, 0.05 + i * 0.001, 0.1, "", "EW");
+    SearchLimits many = limits();
+    many.maxTime = 365;
+    many.n = 1500;
+    saveEveryStarSearch(console_, stars, kJd0, many, searchSkyFactory(kSite, false));
+    const OneByOne expected = searchOneByOne(stars, many);
+    EXPECT_EQ(out_.str(), expected.console);
+    EXPECT_EQ(written(), expected.files);
+}
+
+TEST_F(EveryStarSearch, AFileThatCannotBeWrittenEndsTheRunAtItsStar) {
+    std::vector<Star> stars = catalogue();
+    stars[1500].name = std::string(300, 'x');  // longer than a file name can be
+    try {
+        saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
+        FAIL() << "the search went past the file it cannot write";
+    } catch (const Error& failure) {
+        EXPECT_NE(std::string(failure.what()).find("cannot write \"output/obs_xxx"), std::string::npos)
+            << failure.what();
+    }
+    // Nothing of the stars after it, though some of them were searched.
+    const OneByOne before = searchOneByOne(std::span(stars).first(1500));
+    EXPECT_EQ(out_.str(), before.console);
+    EXPECT_EQ(written(), before.files);
+}
+
+TEST_F(EveryStarSearch, ExportsHoldTheMinimaOfOneSearchAfterAnother) {
+    const std::vector<Star> stars = catalogue();
+    auto describe = [](const Star& star, const ObservableMinimum& m) {
+        return describeMinimum(star, m.jd, m.kind, m.at[0], m.at[2], kSite, false);
+    };
+    const std::vector<MinimumDetails> details =
+        describeEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false),
+                                describe);
+
+    std::string refusals;
+    std::vector<MinimumDetails> expected;
+    for (const Star& listed : stars) {
+        const Star& entry =
+            *std::find_if(stars.begin(), stars.end(), [&](const Star& s) { return s.name == listed.name; });
+        StandardSearchSky sky(kSite, SunCoordinates);
+        try {
+            for (const ObservableMinimum& m : searchStar(entry, kJd0, limits(), sky))
+                expected.push_back(describe(entry, m));
+        } catch (const Error& refusal) {
+            refusals += std::string(refusal.what()) + "\n";
+        }
+    }
+    EXPECT_EQ(out_.str(), refusals);
+    EXPECT_EQ(renderCsv(details), renderCsv(expected));
+}
+
+}  // namespace
+}  // namespace kelvarix
