@@ -23,8 +23,10 @@ say() { echo "check-fresh: $*"; }
 
 # Runs a command in the background and waits for it, so that a signal to
 # this script is handled at once instead of after the command.
+# (A job started with & reads /dev/null unless told otherwise: "<&0" keeps
+# the caller's standard input.)
 waited() {
-  "$@" &
+  "$@" <&0 &
   wait $!
 }
 
