@@ -35,7 +35,7 @@ void Kelvara::LoadKat() {
     CatalogueOptions reading;
     reading.epochDeclarations = options_.precise;
     reading.defaultEpochs = options_.epochs;
-    stars = readCatalogue(readWholeFile(cat), cat, kCataloguePieceBytes, reading);
+    stars = loadCatalogue(cat, reading);
 }
 
 void Kelvara::Menu() {
@@ -120,13 +120,13 @@ void Kelvara::Graph() {
 
 StarNightsOf Kelvara::starNightsOf() const {
     if (options_.precise) {
-        return [sky = makePreciseNightSky(win, obs)](std::span<const Star> page) {
+        return [sky = makePreciseNightSky(win, obs)](StarList page) {
             std::vector<StarNight> nights;
             for (const Star& star : page) nights.push_back(computePreciseStarNight(star, sky));
             return nights;
         };
     }
-    return [sky = makeNightSky(win, obs)](std::span<const Star> page) { return computeStarNights(page, sky); };
+    return [sky = makeNightSky(win, obs)](StarList page) { return computeStarNights(page, sky); };
 }
 
 void Kelvara::List() {

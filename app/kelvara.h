@@ -67,7 +67,7 @@ private:
     double night = 0;         // length of the night window, hours
     bool dark = false;        // dark colour scheme of the chart
     std::string cat;          // catalogue path
-    std::vector<Star> stars;  // in file order, read once
+    Catalogue stars;  // in file order, read once
     Options options_;
 
     NightWindow win;  // jd0, jd_night0, jd_night, jd, jd_sun, sid0

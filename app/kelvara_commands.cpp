@@ -133,12 +133,7 @@ void Kelvara::runSearch(const SearchCommand& command) {
         };
         details = describeEveryStarSearch(console_, stars, jd0, limits, makeSky, describe);
     } else {
-        const Star* star = nullptr;
-        for (const Star& s : stars)
-            if (s.name == *command.name) {
-                star = &s;
-                break;
-            }
+        const std::optional<Star> star = findStar(stars, *command.name);
         if (!star) throw Error("star " + kelvarix::quoted(*command.name) + " not found in catalog");
         // One star alone has failed when it is refused.
         const std::vector<ObservableMinimum> found = searchStar(*star, jd0, limits, *makeSky());

@@ -17,8 +17,8 @@ namespace {
 void BM_LoadCatalogue(benchmark::State& state) {
     std::string path = cataloguePath(state.range(0));
     for (auto _ : state) {
-        std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
-        benchmark::DoNotOptimize(stars.data());
+        Catalogue stars = loadCatalogue(path);
+        benchmark::DoNotOptimize(stars.size());
         state.PauseTiming();
         stars = {};
         state.ResumeTiming();
@@ -31,7 +31,7 @@ BENCHMARK(BM_LoadCatalogue)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchma
 // the Sun and the Moon, for 1 June 2020 at lat 49, lon 20.
 void BM_NightMinima(benchmark::State& state) {
     std::string path = cataloguePath(state.range(0));
-    const std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
+    const Catalogue stars = loadCatalogue(path);
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     for (auto _ : state) {
@@ -49,7 +49,7 @@ BENCHMARK(BM_NightMinima)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilliseco
 // star, without storing them in the stars.
 void BM_NightListMinima(benchmark::State& state) {
     std::string path = cataloguePath(state.range(0));
-    const std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
+    const Catalogue stars = loadCatalogue(path);
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     SunRecord sun = computeSun(night, site);

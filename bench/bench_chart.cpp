@@ -25,7 +25,7 @@ void BM_ChartPageChange(benchmark::State& state) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ensureChartApplication();
     std::string path = cataloguePath(state.range(0));
-    std::vector<Star> stars = readCatalogue(readWholeFile(path), path);
+    const Catalogue stars = loadCatalogue(path);
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     // As menu 1: every star's minima checked first, the Sun and the Moon,
@@ -38,7 +38,7 @@ void BM_ChartPageChange(benchmark::State& state) {
     std::ostringstream out;
     Console console(in, out);
     auto window = std::make_unique<ChartWindow>(console, stars, night, sun, moon, chartScheme(false),
-                                                [sky = makeNightSky(night, site)](std::span<const Star> page) {
+                                                [sky = makeNightSky(night, site)](StarList page) {
                                                     return computeStarNights(page, sky);
                                                 });
     for (auto _ : state) {

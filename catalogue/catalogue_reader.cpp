@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
+#include <utility>
 
 #include "common/parallel.h"
 #include "common/error.h"
-#include "common/memory.h"
+#include "common/input_files.h"
 #include "common/numbers.h"
 #include "common/text.h"
 
@@ -50,16 +52,24 @@ private:
     std::size_t lineNumber_;
 };
 
-Star readStar(std::string_view line, const std::string& heading, const LineReader& reader) {
+// A star line's fields. The name of two words is joined with one blank, so it
+// may not be a piece of the line: `joined` holds it then.
+struct StarFields {
+    std::string_view name;
+    double ra = 0, de = 0, t0 = 0, p = 0, dur = 0;
+    std::string_view info;
+};
+
+StarFields readStar(std::string_view line, std::string& joined, const LineReader& reader) {
     Fields f = splitFields(line);
-    std::string name;
+    StarFields star;
     if (f.count < 2 || !startsWithDigit(f.at[1])) {
         // A two-word name: join the words with one blank, move the rest up
         // and split the last field once more, so that a duration and a
         // remark behind the name stand apart again.
         if (f.count >= 2) {
-            name.reserve(f.at[0].size() + 1 + f.at[1].size());
-            name.append(f.at[0]).append(" ").append(f.at[1]);
+            joined.assign(f.at[0]).append(" ").append(f.at[1]);
+            star.name = joined;
             for (std::size_t i = 2; i < f.count; ++i) f.at[i - 1] = f.at[i];
             --f.count;
             std::string_view last = f.at[f.count - 1];
@@ -70,10 +80,10 @@ Star readStar(std::string_view line, const std::string& heading, const LineReade
                 f.at[f.count++] = rest;
             }
         } else {
-            name = std::string(f.at[0]);
+            star.name = f.at[0];
         }
     } else {
-        name = std::string(f.at[0]);
+        star.name = f.at[0];
     }
     if (f.count < 5)
         reader.fail("has " + std::to_string(f.count) +
@@ -81,20 +91,18 @@ Star readStar(std::string_view line, const std::string& heading, const LineReade
                     ", but a star needs at least five: name, right ascension, declination, "
                     "epoch, period");
 
-    double ra = reader.number(f.at[1], "right ascension") * 15.0;
-    double de = reader.number(f.at[2], "declination");
-    double t0 = reader.number(f.at[3], "epoch") + 2400000;
-    double p = reader.number(f.at[4], "period");
-    double dur = 0;
-    std::string info;
+    star.ra = reader.number(f.at[1], "right ascension") * 15.0;
+    star.de = reader.number(f.at[2], "declination");
+    star.t0 = reader.number(f.at[3], "epoch") + 2400000;
+    star.p = reader.number(f.at[4], "period");
     if (f.count == 6) {
-        if (!f.at[5].empty() && f.at[5].front() == '-') info = std::string(f.at[5]);
-        else dur = reader.number(f.at[5], "duration");
+        if (!f.at[5].empty() && f.at[5].front() == '-') star.info = f.at[5];
+        else star.dur = reader.number(f.at[5], "duration");
     } else if (f.count == 7) {
-        dur = reader.number(f.at[5], "duration");
-        info = std::string(f.at[6]);
+        star.dur = reader.number(f.at[5], "duration");
+        star.info = f.at[6];
     }
-    return Star(std::move(name), ra, de, t0, p, dur, std::move(info), heading);
+    return star;
 }
 
 enum class LineKind { blank, comment, heading, star };
@@ -125,8 +133,8 @@ std::optional<precise::EpochSystem> epochSystemNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// A run of whole lines of the text; pieces are read in parallel. What a piece
-// needs from the pieces before it (its first line's number, its first
+// A run of whole lines of a window; pieces are read in parallel. What a
+// piece needs from the pieces before it (its first line's number, its first
 // star's index, the heading in force at its start) comes from a first,
 // cheap pass over all of them.
 struct Piece {
@@ -143,6 +151,12 @@ struct Piece {
     std::size_t firstStar = 0;     // index of the piece's first star
     std::string_view heading;      // the heading in force at the piece's start
     precise::EpochSystem epochs{};  // the epochs in force at the piece's start
+
+    // What reading the piece gives besides the star records, whose text
+    // offsets and groups count from the piece's own texts and groups until
+    // they are put in place.
+    std::string texts;
+    std::vector<std::pair<std::string, precise::EpochSystem>> groups;
 };
 
 // Cuts the text into pieces of about `bytes` bytes, each ending behind a line
@@ -162,7 +176,7 @@ std::vector<Piece> cutIntoPieces(std::string_view text, std::size_t bytes) {
         }
         Piece piece;
         piece.text = text.substr(start, end - start);
-        pieces.push_back(piece);
+        pieces.push_back(std::move(piece));
         start = end;
     }
     return pieces;
@@ -194,74 +208,179 @@ void survey(Piece& piece, const CatalogueOptions& options) {
     }
 }
 
-void readPiece(const Piece& piece, const std::string& fileName, const CatalogueOptions& options,
-               std::vector<Star>& stars) {
-    std::string heading(piece.heading);
-    precise::EpochSystem epochs = piece.epochs;
-    std::size_t lineNumber = piece.firstLine;
-    std::size_t index = piece.firstStar;
-    std::size_t start = 0;
-    while (start < piece.text.size()) {
-        std::string_view line = nextLine(piece.text, start);
-        ++lineNumber;
-        switch (kindOf(line)) {
-            case LineKind::star:
-                stars[index] = readStar(line, heading, LineReader(fileName, lineNumber));
-                stars[index++].epochs = epochs;
-                break;
-            case LineKind::heading: heading = std::string(headingOf(line)); break;
-            case LineKind::comment:
-                if (!options.epochDeclarations) break;
-                if (auto value = epochsDeclared(line)) {
-                    auto system = epochSystemNamed(*value);
-                    if (!system)
-                        throw lineError(fileName, lineNumber,
-                                        "the epochs " + quoted(*value) + " are none of HJD, BJD_TDB and JD");
-                    epochs = *system;
-                }
-                break;
-            default: break;
-        }
-    }
-}
-
 }  // namespace
 
-std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName,
-                                std::size_t pieceBytes, const CatalogueOptions& options) {
-    std::vector<Piece> pieces = cutIntoPieces(text, pieceBytes);
-    forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) survey(pieces[i], options);
-    });
-
-    std::size_t lines = 0, stars = 0;
-    std::string_view heading;
-    precise::EpochSystem epochs = options.defaultEpochs;
-    for (Piece& piece : pieces) {
-        if (piece.badByte != piece.text.size())
-            throw lineError(fileName, lines + lineNumberAt(piece.text, piece.badByte),
-                            "cannot be decoded as UTF-8 text");
-        piece.firstLine = lines;
-        piece.firstStar = stars;
-        piece.heading = heading;
-        piece.epochs = epochs;
-        lines += piece.lines;
-        stars += piece.stars;
-        if (piece.setsHeading) heading = piece.lastHeading;
-        if (piece.setsEpochs) epochs = piece.lastEpochs;
+// Reads a catalogue a window of whole lines after the other into one
+// Catalogue; each window's pieces on all cores.
+class CatalogueReader {
+public:
+    CatalogueReader(const std::string& fileName, std::uint64_t fileBytes, std::size_t pieceBytes,
+                    const CatalogueOptions& options)
+        : fileName_(fileName), pieceBytes_(pieceBytes), options_(options), epochs_(options.defaultEpochs) {
+        // Each star's texts take no more bytes than its line, but for the
+        // lengths in front of them, at most one byte per 64 of text and two
+        // per line.
+        catalogue_.texts_ = AppendOnlyBuffer(static_cast<std::size_t>(fileBytes + fileBytes / 64 + 64));
     }
 
-    // Every star gets its slot first, so that the pieces can fill theirs in
-    // any order; a big catalogue's records take hundreds of megabytes, hence
-    // the huge pages.
-    std::vector<Star> result;
-    result.reserve(stars);
-    prepareBigBuffer(result.data(), stars * sizeof(Star));
-    result.resize(stars);
-    forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) readPiece(pieces[i], fileName, options, result);
-    });
-    return result;
+    void read(std::string_view window) {
+        std::vector<Piece> pieces = cutIntoPieces(window, pieceBytes_);
+        forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) survey(pieces[i], options_);
+        });
+
+        const std::size_t firstStar = catalogue_.size();
+        std::size_t lines = lines_, stars = firstStar;
+        std::string_view heading = heading_;
+        precise::EpochSystem epochs = epochs_;
+        for (Piece& piece : pieces) {
+            if (piece.badByte != piece.text.size())
+                throw lineError(fileName_, lines + lineNumberAt(piece.text, piece.badByte),
+                                "cannot be decoded as UTF-8 text");
+            piece.firstLine = lines;
+            piece.firstStar = stars;
+            piece.heading = heading;
+            piece.epochs = epochs;
+            lines += piece.lines;
+            stars += piece.stars;
+            if (piece.setsHeading) heading = piece.lastHeading;
+            if (piece.setsEpochs) epochs = piece.lastEpochs;
+        }
+
+        // Every star gets its record first, so that the pieces can fill
+        // theirs in any order.
+        catalogue_.grow(stars - firstStar);
+        forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) readPiece(pieces[i]);
+        });
+        placeTexts(pieces);
+        lines_ = lines;
+        heading_ = std::string(heading);
+        epochs_ = epochs;
+    }
+
+    Catalogue finish() { return std::move(catalogue_); }
+
+private:
+    using Record = Catalogue::Record;
+
+    void readPiece(Piece& piece) {
+        std::string_view heading = piece.heading;
+        precise::EpochSystem epochs = piece.epochs;
+        bool newGroup = true;  // each piece starts a group of its own
+        std::size_t lineNumber = piece.firstLine;
+        std::size_t index = piece.firstStar;
+        std::string joined;
+        std::size_t start = 0;
+        while (start < piece.text.size()) {
+            std::string_view line = nextLine(piece.text, start);
+            ++lineNumber;
+            switch (kindOf(line)) {
+                case LineKind::star: {
+                    const StarFields star = readStar(line, joined, LineReader(fileName_, lineNumber));
+                    if (newGroup) {
+                        piece.groups.emplace_back(std::string(heading), epochs);
+                        newGroup = false;
+                    }
+                    Record& r = catalogue_.record(index++);
+                    r = {star.ra, star.de, star.t0, star.p, star.dur,
+                         static_cast<std::uint32_t>(piece.texts.size()),
+                         static_cast<std::uint32_t>(piece.groups.size() - 1)};
+                    appendText(piece.texts, star.name);
+                    appendText(piece.texts, star.info);
+                    break;
+                }
+                case LineKind::heading:
+                    heading = headingOf(line);
+                    newGroup = true;
+                    break;
+                case LineKind::comment:
+                    if (!options_.epochDeclarations) break;
+                    if (auto value = epochsDeclared(line)) {
+                        auto system = epochSystemNamed(*value);
+                        if (!system)
+                            throw lineError(fileName_, lineNumber,
+                                            "the epochs " + quoted(*value) + " are none of HJD, BJD_TDB and JD");
+                        epochs = *system;
+                        newGroup = true;
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    static void appendText(std::string& texts, std::string_view text) {
+        const std::size_t at = texts.size();
+        texts.resize(at + textBytes(text));
+        encodeText(text, texts.data() + at);
+    }
+
+    // Moves the pieces' texts and groups into the catalogue, behind those of
+    // the windows before, and makes their stars' records count from there.
+    void placeTexts(std::vector<Piece>& pieces) {
+        std::vector<std::size_t> textAt(pieces.size()), groupAt(pieces.size());
+        std::size_t texts = catalogue_.texts_.size(), groups = catalogue_.groups_.size();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            textAt[i] = texts;
+            groupAt[i] = groups;
+            texts += pieces[i].texts.size();
+            groups += pieces[i].groups.size();
+        }
+        if (texts > std::numeric_limits<std::uint32_t>::max())
+            throw Error("cannot read " + quoted(fileName_) + ": its names and remarks take more than 4 GiB");
+        const std::size_t before = catalogue_.texts_.size();
+        char* const to = catalogue_.texts_.append(texts - before);
+        forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                const Piece& piece = pieces[i];
+                std::copy(piece.texts.begin(), piece.texts.end(), to + (textAt[i] - before));
+                for (std::size_t s = piece.firstStar; s < piece.firstStar + piece.stars; ++s) {
+                    Record& r = catalogue_.record(s);
+                    r.text += static_cast<std::uint32_t>(textAt[i]);
+                    r.group += static_cast<std::uint32_t>(groupAt[i]);
+                }
+            }
+        });
+        for (Piece& piece : pieces)
+            for (auto& [heading, epochs] : piece.groups)
+                catalogue_.groups_.push_back({std::move(heading), epochs});
+    }
+
+    const std::string& fileName_;
+    std::size_t pieceBytes_;
+    const CatalogueOptions& options_;
+    Catalogue catalogue_;
+    std::size_t lines_ = 0;      // lines read so far
+    std::string heading_;        // the heading in force after them
+    precise::EpochSystem epochs_;  // the epochs in force after them
+};
+
+Catalogue readCatalogue(std::string_view text, const std::string& fileName, std::size_t pieceBytes,
+                        const CatalogueOptions& options, std::size_t windowBytes) {
+    CatalogueReader reader(fileName, text.size(), pieceBytes, options);
+    while (!text.empty()) {
+        std::size_t window = text.size();
+        if (window > windowBytes) {
+            window = wholeLinesLength(text.substr(0, windowBytes));
+            if (window == 0) {
+                // A line longer than a window makes a window of its own.
+                const std::size_t end = text.find_first_of("\r\n", windowBytes);
+                window = end == std::string_view::npos ? text.size()
+                         : end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+            }
+        }
+        reader.read(text.substr(0, window));
+        text.remove_prefix(window);
+    }
+    return reader.finish();
+}
+
+Catalogue loadCatalogue(const std::string& path, const CatalogueOptions& options) {
+    FileWindows file(path, kCatalogueWindowBytes);
+    CatalogueReader reader(path, file.size(), kCataloguePieceBytes, options);
+    for (std::string_view window; !(window = file.next()).empty();) reader.read(window);
+    return reader.finish();
 }
 
 }  // namespace kelvarix

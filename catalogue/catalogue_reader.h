@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <limits>
 
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 
 namespace kelvarix {
 
 // Pieces of the text of about this size are read in parallel.
 constexpr std::size_t kCataloguePieceBytes = std::size_t{1} << 20;
+// A file is read this much at a time, never whole.
+constexpr std::size_t kCatalogueWindowBytes = std::size_t{64} << 20;
 
 // How the catalogue's epochs are read. Lines "## epochs: HJD", "## epochs:
 // BJD_TDB" and "## epochs: JD" declare the time system of the stars' epochs
@@ -22,10 +24,15 @@ struct CatalogueOptions {
 
 // Parses the whole catalogue text. Throws Error naming the file and the line
 // at the first fault; no partial catalogue is ever returned. The result does
-// not depend on pieceBytes (tests pass small pieces to read small texts in
-// many pieces).
-std::vector<Star> readCatalogue(std::string_view text, const std::string& fileName,
-                                std::size_t pieceBytes = kCataloguePieceBytes,
-                                const CatalogueOptions& options = {});
+// not depend on pieceBytes or windowBytes (tests pass small ones to read small
+// texts in many pieces and windows). A fault in the UTF-8 text is told before
+// any other fault of the same window.
+Catalogue readCatalogue(std::string_view text, const std::string& fileName,
+                        std::size_t pieceBytes = kCataloguePieceBytes, const CatalogueOptions& options = {},
+                        std::size_t windowBytes = std::numeric_limits<std::size_t>::max());
+
+// Reads the catalogue file at `path` as readCatalogue does, a window at a
+// time. Errors as readWholeFile's and readCatalogue's.
+Catalogue loadCatalogue(const std::string& path, const CatalogueOptions& options = {});
 
 }  // namespace kelvarix

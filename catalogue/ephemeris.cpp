@@ -91,7 +91,7 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
     return moon;
 }
 
-std::vector<NightMinimum> minimaBetween(std::span<const Star> stars, const NightWindow& night,
+std::vector<NightMinimum> minimaBetween(StarList stars, const NightWindow& night,
                                         const Observatory& obs, double after, double before) {
     const SiteTerms site = siteTerms(obs.lon, obs.lat);
     auto inside = [&](double t) { return t > after && t < before; };

@@ -9,7 +9,7 @@
 #include "catalogue/night_window.h"
 #include "catalogue/minima.h"
 #include "catalogue/observatory.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 
 namespace kelvarix {
 
@@ -83,7 +83,7 @@ struct NightMinimum {
 // lies strictly between the JDs `after` and `before`, star by star in
 // catalogue order, each star's in its order. Throws Error at the first star
 // with period 0, whatever the bounds.
-std::vector<NightMinimum> minimaBetween(std::span<const Star> stars, const NightWindow& night,
+std::vector<NightMinimum> minimaBetween(StarList stars, const NightWindow& night,
                                         const Observatory& obs, double after, double before);
 
 }  // namespace kelvarix

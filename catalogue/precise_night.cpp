@@ -164,7 +164,7 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) 
     return result;
 }
 
-std::vector<NightMinimum> preciseMinimaBetween(std::span<const Star> stars, const NightWindow& night,
+std::vector<NightMinimum> preciseMinimaBetween(StarList stars, const NightWindow& night,
                                                const Observatory& obs, double after, double before) {
     const PreciseNightSky sky = makePreciseNightSky(night, obs);
     auto inside = [&](double t) { return t > after && t < before; };

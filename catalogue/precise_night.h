@@ -11,7 +11,7 @@
 #include "catalogue/ephemeris.h"
 #include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/star_night.h"
 
 namespace kelvarix {
@@ -46,7 +46,7 @@ PreciseNightSky makePreciseNightSky(const NightWindow& night, const Observatory&
 StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky);
 
 // As minimaBetween, precise.
-std::vector<NightMinimum> preciseMinimaBetween(std::span<const Star> stars, const NightWindow& night,
+std::vector<NightMinimum> preciseMinimaBetween(StarList stars, const NightWindow& night,
                                                const Observatory& obs, double after, double before);
 
 }  // namespace kelvarix

@@ -36,14 +36,14 @@ StarNight computeStarNight(const Star& star, const NightSky& sky) {
     return result;
 }
 
-std::vector<StarNight> computeStarNights(std::span<const Star> stars, const NightSky& sky) {
+std::vector<StarNight> computeStarNights(StarList stars, const NightSky& sky) {
     std::vector<StarNight> nights;
     nights.reserve(stars.size());
     for (const Star& star : stars) nights.push_back(computeStarNight(star, sky));
     return nights;
 }
 
-void checkMinima(std::span<const Star> stars, double jd_night) {
+void checkMinima(StarList stars, double jd_night) {
     forEachInOrder(stars.size(), kStarsPerTask, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) minimaTimes(stars[i], jd_night);
     });

@@ -11,7 +11,7 @@
 #include "catalogue/minima.h"
 #include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 
 namespace kelvarix {
 
@@ -41,15 +41,15 @@ NightSky makeNightSky(const NightWindow& night, const Observatory& obs);
 StarNight computeStarNight(const Star& star, const NightSky& sky);
 
 // The nights of stars[first, last), for one page of the chart.
-std::vector<StarNight> computeStarNights(std::span<const Star> stars, const NightSky& sky);
+std::vector<StarNight> computeStarNights(StarList stars, const NightSky& sky);
 
 // Computes the nights of a run of stars (one chart page) the way the program
 // runs: from a NightSky, or with the precise astronomy.
-using StarNightsOf = std::function<std::vector<StarNight>(std::span<const Star>)>;
+using StarNightsOf = std::function<std::vector<StarNight>(StarList)>;
 
 // Throws the Error that computing the minima of every star would throw first
 // in catalogue order (a period of 0), so that a faulty catalogue is refused
 // before any page is drawn.
-void checkMinima(std::span<const Star> stars, double jd_night);
+void checkMinima(StarList stars, double jd_night);
 
 }  // namespace kelvarix

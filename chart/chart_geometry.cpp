@@ -173,10 +173,10 @@ std::string withoutControls(std::string_view text) {
 
 std::string legendName(const Star& star) { return shownText(star.name, kLegendNameChars); }
 
-std::vector<std::string> pageTypes(std::span<const Star> pageStars) {
+std::vector<std::string> pageTypes(StarList pageStars) {
     std::vector<std::string> types;
     for (const Star& star : pageStars) {
-        if (std::find(types.begin(), types.end(), star.typ) == types.end()) types.push_back(star.typ);
+        if (std::find(types.begin(), types.end(), star.typ) == types.end()) types.emplace_back(star.typ);
     }
     return types;
 }
@@ -196,9 +196,9 @@ std::string pageTitle(const std::vector<std::string>& types) {
 
 std::string starLine(const Star& star) {
     std::string line = withoutControls(star.name);
-    for (const std::string* field : {&star.typ, &star.info}) {
+    for (std::string_view field : {star.typ, star.info}) {
         line += ' ';
-        line += withoutControls(*field);
+        line += withoutControls(field);
     }
     return line;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 
 namespace kelvarix {
 
@@ -95,7 +95,7 @@ std::string withoutControls(std::string_view text);
 std::string legendName(const Star& star);
 
 // The distinct types of a page's stars in order of first appearance.
-std::vector<std::string> pageTypes(std::span<const Star> pageStars);
+std::vector<std::string> pageTypes(StarList pageStars);
 
 // "Stars type: " and the types joined by " + ", shown as by shownText within
 // kTitleChars characters.

@@ -28,7 +28,7 @@ QVector<double> toVector(std::span<const double> values) { return QVector<double
 
 }  // namespace
 
-ChartWindow::ChartWindow(Console& console, std::span<const Star> stars, const NightWindow& night,
+ChartWindow::ChartWindow(Console& console, StarList stars, const NightWindow& night,
                          const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme, StarNightsOf nightsOf)
     : console_(console), stars_(stars), night_(night), scheme_(scheme), nightsOf_(std::move(nightsOf)) {
     setWindowTitle("KELVARA");
@@ -196,7 +196,7 @@ void ChartWindow::removePage() {
     pageItems_.clear();
 }
 
-void ChartWindow::printPage(std::span<const Star> stars) {
+void ChartWindow::printPage(StarList stars) {
     for (const Star& star : stars) console_.line(starLine(star));
     console_.line("-----------------");
     console_.line();

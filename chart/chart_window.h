@@ -19,7 +19,7 @@
 
 #include "catalogue/ephemeris.h"
 #include "catalogue/night_window.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/star_night.h"
 #include "chart/chart_geometry.h"
 #include "chart/chart_scheme.h"
@@ -29,7 +29,7 @@ namespace kelvarix {
 
 // One page as it is drawn: up to six stars and their nights, paired by index.
 struct ChartPage {
-    std::span<const Star> stars;
+    StarList stars;
     std::vector<StarNight> nights;
 };
 
@@ -47,7 +47,7 @@ public:
     //   nightsOf: computes each page's star nights when the chart turns to
     //     the page.
     // Throws Error when the first page's star nights cannot be computed.
-    ChartWindow(Console& console, std::span<const Star> stars, const NightWindow& night,
+    ChartWindow(Console& console, StarList stars, const NightWindow& night,
                 const SunRecord& sun, const MoonRecord& moon, const ChartScheme& scheme, StarNightsOf nightsOf);
 
     // The page shown: stars start .. stop-1.
@@ -105,13 +105,13 @@ private:
     // Draws the page's stars, legend and title; returns the plottables made.
     std::vector<QCPAbstractPlottable*> drawPage(const ChartPage& page);
     void removePage();
-    void printPage(std::span<const Star> stars);
+    void printPage(StarList stars);
     // Runs an event's action; a failure closes the window (see failure()).
     void handle(const std::function<void()>& action);
     void placeLegend();
 
     Console& console_;
-    std::span<const Star> stars_;
+    StarList stars_;
     const NightWindow& night_;
     const ChartScheme& scheme_;
     StarNightsOf nightsOf_;

@@ -27,7 +27,7 @@ void printChartHelp(Console& console) {
     console.line();
 }
 
-void saveNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+void saveNightChart(Console& console, StarList stars, const NightWindow& night,
                     const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf,
                     long page, const std::string& png) {
     const long pages = std::max<long>(1, (static_cast<long>(stars.size()) + kStarsPerPage - 1) / kStarsPerPage);
@@ -41,7 +41,7 @@ void saveNightChart(Console& console, std::span<const Star> stars, const NightWi
     console.line(fmt::format("Chart saved to file \"{}\"", std::filesystem::absolute(png).string()));
 }
 
-void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+void showNightChart(Console& console, StarList stars, const NightWindow& night,
                     const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf) {
     bool onScreen = ensureChartApplication();
     printChartHelp(console);

@@ -4,7 +4,7 @@
 
 #include "catalogue/ephemeris.h"
 #include "catalogue/night_window.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/star_night.h"
 #include "common/console.h"
 
@@ -23,14 +23,14 @@ namespace kelvarix {
 // off-screen, saves "kelvarix.png" in the working directory, says where, and
 // returns. Throws Error when a page's star nights cannot be computed (an
 // eclipse too long to sample); a window on the screen is closed first.
-void showNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+void showNightChart(Console& console, StarList stars, const NightWindow& night,
                     const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf);
 
 // Draws page `page` (1 for the first six stars) off-screen, without a window,
 // and saves it as a PNG image at `png`; prints the page's star lines and the
 // line naming the file. Throws Error when the page does not exist, its star
 // nights cannot be computed or the file cannot be written.
-void saveNightChart(Console& console, std::span<const Star> stars, const NightWindow& night,
+void saveNightChart(Console& console, StarList stars, const NightWindow& night,
                     const SunRecord& sun, const MoonRecord& moon, bool dark, StarNightsOf nightsOf,
                     long page, const std::string& png);
 

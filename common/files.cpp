@@ -85,43 +85,6 @@ void removeStaleTemporaries(const std::string& directory) {
 
 }  // namespace
 
-std::string readWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw Error("cannot open " + quoted(path) + ": " + reason());
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw Error("cannot read " + quoted(path) + ": " +
-                    (S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file"));
-    }
-    auto tooLarge = [&] {
-        ::close(fd);
-        return Error("cannot read " + quoted(path) + ": it is larger than 4 GiB");
-    };
-    if (static_cast<std::uint64_t>(info.st_size) > kLargestInputFile) throw tooLarge();
-    std::string content;
-    if (info.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(info.st_size));
-        prepareBigBuffer(content.data(), content.capacity());
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            std::string why = reason();
-            ::close(fd);
-            throw Error("cannot read " + quoted(path) + ": " + why);
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
-        // A file that grows while it is read is held to the limit too.
-        if (content.size() > kLargestInputFile) throw tooLarge();
-    }
-    ::close(fd);
-    return content;
-}
-
 AtomicFile::AtomicFile(const std::string& directory, const std::string& path)
     : directory_(directory), path_(path) {
     // The system would cut the name at a NUL and write another file.

@@ -6,16 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/input_files.h"
+
 namespace kelvarix {
-
-// Largest file read whole (a catalogue of some 80 million stars): a bigger
-// one, or an endless source, is refused rather than filling the memory.
-inline constexpr std::uint64_t kLargestInputFile = std::uint64_t{4} << 30;  // 4 GiB
-
-// The whole content of a regular file of at most kLargestInputFile bytes;
-// throws Error naming the file when it cannot be read, is no regular file (a
-// directory, a FIFO, a device such as /dev/zero) or is larger.
-std::string readWholeFile(const std::string& path);
 
 // A file written in pieces that appears at `path` whole or not at all: the
 // text goes to an unnamed temporary file in the same directory (O_TMPFILE),

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 #include "common/parallel.h"
 
@@ -32,6 +35,42 @@ void prepareBigBuffer(const void* data, std::size_t bytes) {
         }
     });
 #endif
+}
+
+AppendOnlyBuffer::AppendOnlyBuffer(std::size_t capacity) : capacity_(capacity) {
+    if (capacity == 0) return;
+    // No reserve of memory for address space that may stay untouched.
+    void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                     -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(p);
+}
+
+AppendOnlyBuffer::~AppendOnlyBuffer() {
+    if (data_) ::munmap(data_, capacity_);
+}
+
+AppendOnlyBuffer::AppendOnlyBuffer(AppendOnlyBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+AppendOnlyBuffer& AppendOnlyBuffer::operator=(AppendOnlyBuffer&& other) noexcept {
+    if (this != &other) {
+        if (data_) ::munmap(data_, capacity_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+char* AppendOnlyBuffer::append(std::size_t bytes) {
+    if (bytes > capacity_ - size_) throw std::length_error("AppendOnlyBuffer: beyond its capacity");
+    char* at = data_ + size_;
+    prepareBigBuffer(at, bytes);
+    size_ += bytes;
+    return at;
 }
 
 }  // namespace kelvarix

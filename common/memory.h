@@ -17,4 +17,30 @@ namespace kelvarix {
 // memory it refuses to prepare works as before. Small buffers are left alone.
 void prepareBigBuffer(const void* data, std::size_t bytes);
 
+// Bytes appended at the end, up to a capacity fixed in advance, that never
+// move: the capacity is only address space, and memory is taken as the
+// bytes are appended. For a store whose size is unknown until it is filled
+// but bounded, where growing by copying would need twice the memory.
+class AppendOnlyBuffer {
+public:
+    AppendOnlyBuffer() = default;
+    // Throws std::bad_alloc when the address space cannot be had.
+    explicit AppendOnlyBuffer(std::size_t capacity);
+    ~AppendOnlyBuffer();
+    AppendOnlyBuffer(AppendOnlyBuffer&& other) noexcept;
+    AppendOnlyBuffer& operator=(AppendOnlyBuffer&& other) noexcept;
+
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    // Room for `bytes` more at the end, prepared as by prepareBigBuffer;
+    // returns where they go. Throws std::length_error beyond the capacity.
+    char* append(std::size_t bytes);
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 }  // namespace kelvarix

@@ -21,6 +21,14 @@ std::string_view nextLine(std::string_view text, std::size_t& start) {
     return line;
 }
 
+std::size_t wholeLinesLength(std::string_view text) {
+    std::size_t end = text.size();
+    if (end > 0 && text[end - 1] == '\r') --end;
+    if (end == 0) return 0;
+    const std::size_t last = text.find_last_of("\r\n", end - 1);
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < text.size();) lines.push_back(nextLine(text, start));

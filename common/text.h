@@ -14,6 +14,11 @@ std::string_view trim(std::string_view s);
 // or CR); moves `start` behind the end. Call while start < text.size().
 std::string_view nextLine(std::string_view text, std::size_t& start);
 
+// Length of the longest start of `text` that ends behind a line end (ends as
+// for nextLine), so that a text read in parts is cut only between lines. A CR
+// at the very end is left out: its LF may follow. 0 when there is none.
+std::size_t wholeLinesLength(std::string_view text);
+
 // Splits a whole file into lines, ends as for nextLine.
 std::vector<std::string_view> splitLines(std::string_view text);
 

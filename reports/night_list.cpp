@@ -30,7 +30,7 @@ void appendTail(std::string& out, double jd, double jd_night0, MinimumKind kind)
 }
 
 // The name padded to 10 characters, then "       {:.5f}" with the JD.
-void appendNameAndJd(std::string& out, const std::string& name, double jd) {
+void appendNameAndJd(std::string& out, std::string_view name, double jd) {
     out += name;
     std::size_t chars = charCount(name);
     if (chars < 10) out.append(10 - chars, ' ');
@@ -38,13 +38,13 @@ void appendNameAndJd(std::string& out, const std::string& name, double jd) {
     appendFixed(out, jd, 0, 5);
 }
 
-void appendLine(std::string& out, const NightMinimum& m, std::span<const Star> stars, double jd_night0) {
-    appendNameAndJd(out, stars[m.star].name, m.jd);
+void appendLine(std::string& out, const NightMinimum& m, StarList stars, double jd_night0) {
+    appendNameAndJd(out, stars.name(m.star), m.jd);
     appendTail(out, m.jd, jd_night0, m.kind);
 }
 
 // The lines of a block of minima, made on all cores.
-std::string renderBlock(std::span<const NightMinimum> minima, std::span<const Star> stars, double jd_night0) {
+std::string renderBlock(std::span<const NightMinimum> minima, StarList stars, double jd_night0) {
     constexpr std::size_t kLinesPerTask = 16384;
     return gatherInOrder<std::string>(
         minima.size(), kLinesPerTask,
@@ -70,7 +70,7 @@ std::string renderBlock(std::span<const NightMinimum> minima, std::span<const St
 
 }  // namespace
 
-std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observatory& obs,
+std::vector<NightMinimum> nightMinima(StarList stars, const Observatory& obs,
                                       const NightWindow& night, const SunRecord& sun, bool precise) {
     const NightBounds bounds = nightBounds(night, sun);
     if (precise) return preciseMinimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
@@ -95,14 +95,14 @@ void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, dou
     });
 }
 
-void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> stars,
+void sortNightList(std::vector<NightMinimum>& minima, StarList stars,
                    const std::string& order) {
     // std::string compares chars as unsigned bytes, which for UTF-8 text is
     // the order of the character codes.
     // The catalogue order (star, then the minimum's slot) breaks the last
     // ties, which makes an in-place sort give a stable sort's order without
     // a stable sort's buffer as big as the list.
-    auto name = [&](const NightMinimum& m) -> const std::string& { return stars[m.star].name; };
+    auto name = [&](const NightMinimum& m) { return stars.name(m.star); };
     auto catalogueOrder = [](const NightMinimum& a, const NightMinimum& b) {
         return a.star != b.star ? a.star < b.star : a.slot < b.slot;
     };
@@ -121,7 +121,7 @@ void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> star
     }
 }
 
-void renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars, double jd_night0,
+void renderNightList(std::span<const NightMinimum> minima, StarList stars, double jd_night0,
                      const std::function<void(std::string_view)>& sink) {
     // A big catalogue's night keeps millions of lines: their text is made a
     // block at a time, in ranges on all cores, each range writing straight
@@ -131,7 +131,7 @@ void renderNightList(std::span<const NightMinimum> minima, std::span<const Star>
         sink(renderBlock(minima.subspan(first, std::min(kLinesPerBlock, minima.size() - first)), stars, jd_night0));
 }
 
-std::string renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars,
+std::string renderNightList(std::span<const NightMinimum> minima, StarList stars,
                             double jd_night0) {
     std::string report;
     renderNightList(minima, stars, jd_night0, [&](std::string_view block) { report += block; });
@@ -145,7 +145,7 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
                        first.day, second.day, suffix);
 }
 
-void runNightList(Console& console, std::span<const Star> stars, const Observatory& obs,
+void runNightList(Console& console, StarList stars, const Observatory& obs,
                   const NightWindow& night, const SunRecord& sun, bool precise) {
     std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun, precise);
     const DateTime first = jd2date(night.jd0);

@@ -12,7 +12,7 @@
 #include "astro/calendar.h"
 #include "catalogue/ephemeris.h"
 #include "catalogue/night_window.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 #include "common/console.h"
 
 namespace kelvarix {
@@ -20,7 +20,7 @@ namespace kelvarix {
 // The stars' minima strictly between sunset and sunrise (a NaN bound keeps
 // nothing), star by star in catalogue order; precise: with the precise
 // astronomy. Throws Error at the first star with period 0.
-std::vector<NightMinimum> nightMinima(std::span<const Star> stars, const Observatory& obs,
+std::vector<NightMinimum> nightMinima(StarList stars, const Observatory& obs,
                                       const NightWindow& night, const SunRecord& sun, bool precise = false);
 
 // Drops the minima at which the star stands lower than minAlt (degrees);
@@ -34,18 +34,18 @@ void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, dou
 
 // Sorts stably as the user answered: "t" by JD then name, "n" by name then
 // JD (names by character code), any other answer keeps catalogue order.
-void sortNightList(std::vector<NightMinimum>& minima, std::span<const Star> stars,
+void sortNightList(std::vector<NightMinimum>& minima, StarList stars,
                    const std::string& order);
 
 // One line per minimum: the name padded to 10 characters, "       ", the JD
 // with five decimals, then the UT clock time and "P" or "S", e.g.
 // "RZ Cas           2459002.36458       20 h 45.00 m       P\n".
-std::string renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars,
+std::string renderNightList(std::span<const NightMinimum> minima, StarList stars,
                             double jd_night0);
 
 // The same text handed to sink in blocks, in order, for lists too long to
 // hold whole.
-void renderNightList(std::span<const NightMinimum> minima, std::span<const Star> stars, double jd_night0,
+void renderNightList(std::span<const NightMinimum> minima, StarList stars, double jd_night0,
                      const std::function<void(std::string_view)>& sink);
 
 // "output/obs_YYYY_MM_DD-DD<suffix>.lst" from the dates of jd0 and jd0 + 1;
@@ -55,7 +55,7 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
 // The dialogue once the night's Sun record is computed: the minima between
 // sunset and sunrise (before the first prompt, so a faulty star ends the
 // program first), minimal altitude, sort order, output device and output.
-void runNightList(Console& console, std::span<const Star> stars, const Observatory& obs,
+void runNightList(Console& console, StarList stars, const Observatory& obs,
                   const NightWindow& night, const SunRecord& sun, bool precise);
 
 }  // namespace kelvarix

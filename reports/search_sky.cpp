@@ -24,10 +24,13 @@ double StandardSearchSky::sunAltitude(double jd) { return EQ2Alt(jd, sun_.ra, su
 PreciseSearchSky::PreciseSearchSky(const Observatory& obs) : obs_(obs), site_(preciseSite(obs)) {}
 
 void PreciseSearchSky::beginSearch() {
-    // The frame depends on the instant it was made for; the light times and
-    // the Sun's altitudes kept are those of their instants alone.
+    // The frame depends on the instant it was made for; the Sun's altitudes
+    // kept are those of their instants alone. The star's light times and
+    // place are those of the star searched last, which may have been shown
+    // at the same address as this one.
     sky_.reset();
     placeOf_ = nullptr;
+    shiftOf_ = nullptr;
 }
 
 bool PreciseSearchSky::mayPass(const Star& star, const double (&at)[3], double minAlt, double maxSun) {

@@ -31,8 +31,8 @@ namespace {
 
 std::string clockTime(const DateTime& d) { return fmt::format("{:02d}:{:02d}", d.hour, d.minute); }
 
-std::string refusalLine(const std::string& name, const std::string& reason) {
-    return "Star \"" + name + "\" cannot be searched: " + reason;
+std::string refusalLine(std::string_view name, const std::string& reason) {
+    return fmt::format("Star \"{}\" cannot be searched: {}", name, reason);
 }
 
 // Reasons the loop over candidates could not end or could not be computed.
@@ -76,15 +76,10 @@ bool observable(const Eclipse& eclipse, const Star& star, SearchSky& sky, const 
     return true;
 }
 
-const Star* findStar(std::span<const Star> stars, const std::string& name) {
-    for (const Star& star : stars)
-        if (star.name == name) return &star;
-    return nullptr;
-}
 
 // One star's search and its output: the output device is asked after the
 // search, and a refusal or an unknown name is followed by the pause.
-void searchAndReport(Console& console, const Star* star, SearchSky& sky, const NightWindow& night,
+void searchAndReport(Console& console, const std::optional<Star>& star, SearchSky& sky, const NightWindow& night,
                      const std::string& name, const SearchLimits& limits) {
     if (!star) {
         console.line("Star \"" + name + "\" not found in catalog!");
@@ -252,15 +247,15 @@ struct Batch {
 // star, outcome), and the first star whose search threw ends the run with
 // its exception.
 template <class Found, class Task>
-void searchEveryStar(Console& console, std::span<const Star> stars, const SkyFactory& makeSky,
+void searchEveryStar(Console& console, StarList stars, const SkyFactory& makeSky,
                      const std::function<void(Task&, const Star&, SearchSky&, Outcome<Found>&)>& search,
                      const std::function<void(Task&, const Star&, Outcome<Found>&)>& tell) {
     // Each star by its name, so a name listed twice searches its first entry
     // each time. The first entry of every name is looked up once, not by a
     // scan of the catalogue per star.
-    std::unordered_map<std::string_view, const Star*> firstByName;
+    std::unordered_map<std::string_view, std::size_t> firstByName;
     firstByName.reserve(stars.size());
-    for (const Star& star : stars) firstByName.emplace(star.name, &star);
+    for (std::size_t i = 0; i < stars.size(); ++i) firstByName.emplace(stars.name(i), i);
     const auto& entries = firstByName;  // read by all tasks at once
     SkyPool skies(makeSky);
 
@@ -278,7 +273,7 @@ void searchEveryStar(Console& console, std::span<const Star> stars, const SkyFac
                     Outcome<Found>& outcome = batch->outcomes[i];
                     try {
                         if (!sky) sky = skies.borrow();
-                        search(batch->tasks[task], *entries.at(stars[first + i].name), *sky, outcome);
+                        search(batch->tasks[task], stars[entries.at(stars.name(first + i))], *sky, outcome);
                     } catch (...) {
                         // The run ends when this star's turn comes, so the
                         // task's later stars would never be told.
@@ -410,7 +405,13 @@ std::string renderSearch(const std::vector<ObservableMinimum>& found) {
     return report;
 }
 
-std::string starSearchPath(const std::string& name) {
+std::optional<Star> findStar(StarList stars, std::string_view name) {
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars.name(i) == name) return stars[i];
+    return std::nullopt;
+}
+
+std::string starSearchPath(std::string_view name) {
     // Percent-encoding is reversible, so names that differ give files that
     // differ ("A/B" and "A_B" once both wrote obs_A_B.lst).
     static const char* const kHex = "0123456789ABCDEF";
@@ -436,7 +437,7 @@ SkyFactory searchSkyFactory(const Observatory& obs, bool precise) {
     };
 }
 
-void saveEveryStarSearch(Console& console, std::span<const Star> stars, double jd0,
+void saveEveryStarSearch(Console& console, StarList stars, double jd0,
                          const SearchLimits& limits, const SkyFactory& makeSky) {
     searchEveryStar<Segment, ReportStream>(
         console, stars, makeSky,
@@ -460,7 +461,7 @@ void saveEveryStarSearch(Console& console, std::span<const Star> stars, double j
 }
 
 std::vector<MinimumDetails> describeEveryStarSearch(
-    Console& console, std::span<const Star> stars, double jd0, const SearchLimits& limits,
+    Console& console, StarList stars, double jd0, const SearchLimits& limits,
     const SkyFactory& makeSky,
     const std::function<MinimumDetails(const Star&, const ObservableMinimum&)>& describe) {
     using Described = std::vector<MinimumDetails>;
@@ -486,7 +487,7 @@ std::vector<MinimumDetails> describeEveryStarSearch(
     return details;
 }
 
-void runStarSearch(Console& console, std::span<const Star> stars, const Observatory& obs,
+void runStarSearch(Console& console, StarList stars, const Observatory& obs,
                    const NightWindow& night, bool precise) {
     std::string name = console.ask("Select star (* = all): ");
     SearchLimits limits;

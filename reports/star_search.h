@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "catalogue/minima.h"
 #include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
-#include "catalogue/star.h"
+#include "catalogue/catalogue.h"
 #include "common/console.h"
 #include "reports/minimum_details.h"
 
@@ -79,7 +80,10 @@ std::string renderSearch(const std::vector<ObservableMinimum>& found);
 // "output/obs_<name>.lst" with the name's "/", "\\", "%" and control
 // characters encoded as "%2F", "%5C", "%25", "%1B"…: the file lands directly
 // in output/, and two different names never share a file.
-std::string starSearchPath(const std::string& name);
+std::string starSearchPath(std::string_view name);
+
+// The first star of the name, in catalogue order.
+std::optional<Star> findStar(StarList stars, std::string_view name);
 
 // Makes a sky for searches that run on one core: searches run at once on
 // all cores, and a sky keeps what it computed for its next queries.
@@ -95,20 +99,20 @@ SkyFactory searchSkyFactory(const Observatory& obs, bool precise);
 // all cores a batch at a time; files and lines come out as one search after
 // another would leave them. A failure (a file that cannot be written) ends
 // the run at its star, after the files and lines of the stars before it.
-void saveEveryStarSearch(Console& console, std::span<const Star> stars, double jd0,
+void saveEveryStarSearch(Console& console, StarList stars, double jd0,
                          const SearchLimits& limits, const SkyFactory& makeSky);
 
 // The same searches for the exports: every minimum found described by
 // `describe` (on the core that found it), in catalogue order; refusals told
 // on the console in that order.
 std::vector<MinimumDetails> describeEveryStarSearch(
-    Console& console, std::span<const Star> stars, double jd0, const SearchLimits& limits,
+    Console& console, StarList stars, double jd0, const SearchLimits& limits,
     const SkyFactory& makeSky,
     const std::function<MinimumDetails(const Star&, const ObservableMinimum&)>& describe);
 
 // The interactive search: the five prompts, then one star (with the output
 // device prompt) or, for "*", every star into its own file.
-void runStarSearch(Console& console, std::span<const Star> stars, const Observatory& obs,
+void runStarSearch(Console& console, StarList stars, const Observatory& obs,
                    const NightWindow& night, bool precise);
 
 }  // namespace kelvarix

@@ -29,7 +29,7 @@ TEST(Catalogue, ReadsTheExampleTable) {
         "CD Zor 2.0 30 58000.5 1.2 0.08\n"
         "#\n"
         "NSV 1234 3.0 10 58000.5 1.2\n";
-    std::vector<Star> s = readCatalogue(text, "katalog.dat");
+    Catalogue s = readCatalogue(text, "katalog.dat");
     ASSERT_EQ(s.size(), 6u);
 
     struct Expected { const char* name; double ra, de, t0, p, dur; const char* info; const char* typ; };
@@ -62,7 +62,7 @@ TEST(Catalogue, HeadingsCommentsAndSeparators) {
         "RZ Cas 2.81 69.6 58000.5 1.195 -0.1\n"
         "#\t \n"
         "δ Lib 15.0 -8.5 58000.5 2.327 0.1 a remark\n";
-    std::vector<Star> s = readCatalogue(text, "k");
+    Catalogue s = readCatalogue(text, "k");
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].name, "RZ Cas");  // the separator becomes one blank
     EXPECT_EQ(s[0].typ, "EA");
@@ -111,11 +111,12 @@ TEST(Catalogue, EpochDeclarationsApplyToTheStarsAfterThem) {
     const std::vector<EpochSystem> expected = {EpochSystem::bjdTdb, EpochSystem::hjd, EpochSystem::hjd,
                                                EpochSystem::bjdTdb, EpochSystem::jd};
     for (std::size_t bytes : {std::size_t{1}, std::size_t{20}, kCataloguePieceBytes}) {
-        std::vector<Star> s = readCatalogue(text, "k", bytes, options);
+        Catalogue s = readCatalogue(text, "k", bytes, options, 2 * bytes);
         ASSERT_EQ(s.size(), 5u);
         for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].epochs, expected[i]) << i << " " << bytes;
     }
-    for (const Star& star : readCatalogue(text, "k")) EXPECT_EQ(star.epochs, EpochSystem::jd);
+    const Catalogue undeclared = readCatalogue(text, "k");
+    for (const Star& star : StarList(undeclared)) EXPECT_EQ(star.epochs, EpochSystem::jd);
 
     try {
         readCatalogue("A 1 2 3 4\n## epochs: TDB\nB 1 2\n", "k", kCataloguePieceBytes, options);

@@ -164,13 +164,13 @@ std::vector<Star> someStars() {
 
 // The shared per-night terms give the bits of the plain altitude formula.
 TEST_F(WorkedNight, StarNightsGiveTheBitsOfThePlainFormula) {
-    const std::vector<Star> stars = someStars();
+    const Catalogue stars(someStars());
     const std::vector<StarNight> nights = computeStarNights(stars, makeNightSky(night, obs));
     ASSERT_EQ(nights.size(), stars.size());
     std::size_t minima = 0;
     for (std::size_t i = 0; i < stars.size(); ++i) {
         SCOPED_TRACE(stars[i].name);
-        const Star& s = stars[i];
+        const Star s = stars[i];
         ASSERT_EQ(nights[i].alt.size(), 72u);
         for (std::size_t k = 0; k < 72; ++k)
             EXPECT_EQ(nights[i].alt[k], EQ2Alt(night.jd[k], s.ra, s.de, obs.lon, obs.lat));
@@ -187,7 +187,7 @@ TEST_F(WorkedNight, StarNightsGiveTheBitsOfThePlainFormula) {
 
 // The night list's minima are the chart's, cut to the dark hours.
 TEST_F(WorkedNight, MinimaBetweenAreTheStarNightsMinimaInsideTheBounds) {
-    const std::vector<Star> stars = someStars();
+    const Catalogue stars(someStars());
     const std::vector<StarNight> nights = computeStarNights(stars, makeNightSky(night, obs));
     const double after = night.jd_night - 0.2, before = night.jd_night + 0.15;
     std::vector<NightMinimum> expected;
@@ -206,9 +206,10 @@ TEST_F(WorkedNight, MinimaBetweenAreTheStarNightsMinimaInsideTheBounds) {
 }
 
 TEST_F(WorkedNight, APeriodOfZeroIsFoundBeforeAnyPageIsDrawn) {
-    std::vector<Star> stars = someStars();
-    stars[3].p = 0;
-    stars[4].p = 0;
+    std::vector<Star> elements = someStars();
+    elements[3].p = 0;
+    elements[4].p = 0;
+    const Catalogue stars(elements);
     for (auto check : {std::function<void()>([&] { checkMinima(stars, night.jd_night); }),
                        std::function<void()>([&] { minimaBetween(stars, night, obs, 0, 0); })}) {
         try {
@@ -218,7 +219,7 @@ TEST_F(WorkedNight, APeriodOfZeroIsFoundBeforeAnyPageIsDrawn) {
             EXPECT_EQ(std::string(e.what()), "star \"V2 Fgh\": period is 0");
         }
     }
-    EXPECT_NO_THROW(checkMinima(std::span(stars).first(3), night.jd_night));
+    EXPECT_NO_THROW(checkMinima(StarList(stars).subspan(0, 3), night.jd_night));
 }
 
 }  // namespace

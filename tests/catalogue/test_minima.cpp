@@ -17,8 +17,8 @@ const Observatory kSite{49.0, 20.0, 0.0};
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-Star makeStar(double t0, double p, double dur = 0, std::string name = "XY Abc") {
-    return Star(std::move(name), 250.1, 37.2, t0, p, dur, "", "EA");
+Star makeStar(double t0, double p, double dur = 0, const char* name = "XY Abc") {
+    return Star(name, 250.1, 37.2, t0, p, dur, "", "EA");
 }
 
 // The star's night around jd at kSite (no altitude track).

@@ -11,6 +11,7 @@
 #include "catalogue/ephemeris.h"
 #include "catalogue/star_night.h"
 #include "common/error.h"
+#include "tests/support/owned_stars.h"
 
 namespace kelvarix {
 namespace {
@@ -38,7 +39,7 @@ std::string mixedCatalogue(int stars) {
     return text;
 }
 
-void expectSameStars(const std::vector<Star>& got, const std::vector<Star>& want) {
+void expectSameStars(const Catalogue& got, const Catalogue& want) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(i);
@@ -50,12 +51,13 @@ void expectSameStars(const std::vector<Star>& got, const std::vector<Star>& want
         EXPECT_EQ(got[i].dur, want[i].dur);
         EXPECT_EQ(got[i].info, want[i].info);
         EXPECT_EQ(got[i].typ, want[i].typ);
+        EXPECT_EQ(got[i].epochs, want[i].epochs);
     }
 }
 
 TEST(CatalogueInPieces, AnyPieceSizeReadsTheSameStars) {
     const std::string text = mixedCatalogue(3000);
-    const std::vector<Star> whole = readCatalogue(text, "katalog.dat", text.size() + 1);
+    const Catalogue whole = readCatalogue(text, "katalog.dat", text.size() + 1);
     ASSERT_EQ(whole.size(), 3000u);
     EXPECT_EQ(whole[0].typ, "");
     EXPECT_EQ(whole[97].typ, "EA2");
@@ -64,6 +66,10 @@ TEST(CatalogueInPieces, AnyPieceSizeReadsTheSameStars) {
     EXPECT_EQ(whole[11].info, "-alone");
     for (std::size_t bytes : {std::size_t{1}, std::size_t{2}, std::size_t{37}, std::size_t{4096}})
         expectSameStars(readCatalogue(text, "katalog.dat", bytes), whole);
+    // Read a window at a time too: a line longer than a window makes one of
+    // its own, and a CR LF is never split between two.
+    for (std::size_t window : {std::size_t{1}, std::size_t{100}, std::size_t{4097}})
+        expectSameStars(readCatalogue(text, "katalog.dat", 64, {}, window), whole);
 }
 
 std::string errorOf(const std::string& text, std::size_t pieceBytes) {
@@ -98,8 +104,8 @@ TEST(CatalogueInPieces, TheFirstFaultInTheFileIsReported) {
 
 NightWindow workedNight() { return makeNightWindow(2459002.0, 20.0, 12); }
 
-std::vector<Star> manyStars(int count) {
-    std::vector<Star> stars;
+std::vector<OwnedStar> manyStars(int count) {
+    std::vector<OwnedStar> stars;
     for (int i = 0; i < count; ++i)
         stars.emplace_back("S" + std::to_string(i), (i * 37) % 360, (i * 13) % 180 - 90,
                            2450000.0 + i * 0.37, 0.2 + (i % 200) * 0.1, (i % 30) / 100.0, "", "EA");
@@ -111,7 +117,7 @@ std::vector<Star> manyStars(int count) {
 TEST(NightInPieces, MinimaBetweenAreEachStarsOwnMinimaInsideTheBounds) {
     const Observatory obs{49.0, 20.0, 0.0};
     const NightWindow night = workedNight();
-    const std::vector<Star> stars = manyStars(20000);
+    const Catalogue stars = catalogueOf(manyStars(20000));
     const NightSky sky = makeNightSky(night, obs);
     const double after = night.jd_night - 0.2, before = night.jd_night + 0.3;
     std::vector<NightMinimum> expected;
@@ -136,10 +142,11 @@ TEST(NightInPieces, MinimaBetweenAreEachStarsOwnMinimaInsideTheBounds) {
 TEST(NightInPieces, TheFirstStarWithPeriodZeroIsReported) {
     const Observatory obs{49.0, 20.0, 0.0};
     const NightWindow night = workedNight();
-    std::vector<Star> stars = manyStars(20000);
-    stars[17000].p = 0;
-    stars[9000].p = 0;
-    stars[9001].p = 0;
+    std::vector<OwnedStar> owned = manyStars(20000);
+    owned[17000].p = 0;
+    owned[9000].p = 0;
+    owned[9001].p = 0;
+    const Catalogue stars = catalogueOf(owned);
     try {
         checkMinima(stars, night.jd_night);
         FAIL() << "no error";

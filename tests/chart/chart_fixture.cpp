@@ -18,20 +18,20 @@ ChartNight chartNight(double faza) {
     for (int k = 0; k < 72; ++k) c.moon.alt.push_back(60 * std::sin(std::numbers::pi * k / 71.0) - 15);
     c.moon.faza = faza;
     c.sky = makeNightSky(c.night, Observatory{90, 20, 0});
-    c.nightsOf = [sky = c.sky](std::span<const Star> stars) { return computeStarNights(stars, sky); };
+    c.nightsOf = [sky = c.sky](StarList stars) { return computeStarNights(stars, sky); };
     return c;
 }
 
-Star chartStar(const NightWindow& night, const std::string& name, const std::string& typ, double level) {
+OwnedStar chartStar(const NightWindow& night, const std::string& name, const std::string& typ, double level) {
     // Minima every 64 grid steps (half the period), the primary at step 4:
     // the ones before and after the pair lie more than half a day from
     // midnight (step 36).
     const double period = 128 / 144.0;
-    return Star(name, 0, level, night.jd[4], period, 0.1, "info of " + name, typ);
+    return {name, 0, level, night.jd[4], period, 0.1, "info of " + name, typ};
 }
 
-std::vector<Star> chartStars(const NightWindow& night, int count) {
-    std::vector<Star> stars;
+std::vector<OwnedStar> chartStars(const NightWindow& night, int count) {
+    std::vector<OwnedStar> stars;
     for (int i = 0; i < count; ++i)
         stars.push_back(chartStar(night, "Star " + std::to_string(i), "EA", 25 + 8 * (i % 6)));
     return stars;

@@ -10,8 +10,8 @@
 
 #include "catalogue/ephemeris.h"
 #include "catalogue/night_window.h"
-#include "catalogue/star.h"
 #include "catalogue/star_night.h"
+#include "tests/support/owned_stars.h"
 
 namespace kelvarix::testing {
 
@@ -30,9 +30,9 @@ ChartNight chartNight(double faza = 0.25);
 // A star at altitude `level` (degrees) all night, with a primary minimum at
 // grid point 4 and a secondary one at grid point 68 of night.jd, and no
 // other within half a day of midnight; each eclipse lasts 0.1 period.
-Star chartStar(const NightWindow& night, const std::string& name, const std::string& typ, double level);
+OwnedStar chartStar(const NightWindow& night, const std::string& name, const std::string& typ, double level);
 
 // count stars of type "EA", levels 25, 33, 41, 49, 57, 65, then again.
-std::vector<Star> chartStars(const NightWindow& night, int count);
+std::vector<OwnedStar> chartStars(const NightWindow& night, int count);
 
 }  // namespace kelvarix::testing

@@ -14,8 +14,8 @@
 namespace kelvarix::testing {
 
 struct ChartUnderTest {
-    explicit ChartUnderTest(std::vector<Star> catalogue, bool dark = false, double faza = 0.25)
-        : data(chartNight(faza)), stars(std::move(catalogue)) {
+    explicit ChartUnderTest(const std::vector<OwnedStar>& catalogue, bool dark = false, double faza = 0.25)
+        : data(chartNight(faza)), stars(catalogueOf(catalogue)) {
         ensureChartApplication();
         window = std::make_unique<ChartWindow>(console, stars, data.night, data.sun, data.moon,
                                                chartScheme(dark), data.nightsOf);
@@ -32,7 +32,7 @@ struct ChartUnderTest {
     StarNight nightOf(std::size_t s) const { return computeStarNight(stars[s], data.sky); }
 
     ChartNight data;
-    std::vector<Star> stars;
+    Catalogue stars;
     std::istringstream in;
     std::ostringstream out;
     Console console{in, out};

@@ -5,6 +5,7 @@
 
 #include "chart/chart_geometry.h"
 #include "common/text.h"
+#include "tests/support/owned_stars.h"
 
 namespace kelvarix {
 namespace {
@@ -111,15 +112,15 @@ TEST(ChartPaging, FollowsTheCatalogueSize) {
 
 TEST(ChartPageTexts, TitleListsTypesInOrderOfFirstAppearance) {
     auto star = [](std::string typ, std::string info = "") {
-        return Star("X", 0, 0, 0, 1, 0, std::move(info), std::move(typ));
+        return OwnedStar{"X", 0, 0, 0, 1, 0, std::move(info), std::move(typ)};
     };
-    std::vector<Star> stars{star("EA"), star("EW"), star("EA")};
+    const Catalogue stars = catalogueOf({star("EA"), star("EW"), star("EA")});
     EXPECT_EQ(pageTitle(pageTypes(stars)), "Stars type: EA + EW");
-    std::vector<Star> untyped{star(""), star("EA")};
+    const Catalogue untyped = catalogueOf({star(""), star("EA")});
     EXPECT_EQ(pageTitle(pageTypes(untyped)), "Stars type:  + EA");
     EXPECT_EQ(pageTitle(pageTypes({})), "Stars type: ");
-    EXPECT_EQ(starLine(star("", "")), "X  ");
-    EXPECT_EQ(starLine(star("EB", "9.5-10.1 V")), "X EB 9.5-10.1 V");
+    EXPECT_EQ(starLine(star("", "").star()), "X  ");
+    EXPECT_EQ(starLine(star("EB", "9.5-10.1 V").star()), "X EB 9.5-10.1 V");
 }
 
 TEST(ChartPageTexts, ShownTextEscapesControlsAndCutsWholeCharactersWithAnEllipsis) {

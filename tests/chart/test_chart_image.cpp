@@ -159,7 +159,8 @@ TEST_F(ChartImage, WithoutADisplayTheFirstPageIsSavedAndTheCallReturns) {
     std::istringstream in;
     std::ostringstream out;
     Console console(in, out);
-    showNightChart(console, stars, data.night, data.sun, data.moon, false, data.nightsOf);
+    const Catalogue catalogue = catalogueOf(stars);
+    showNightChart(console, catalogue, data.night, data.sun, data.moon, false, data.nightsOf);
 
     std::string expected =
         "left-click / \"-\" / left-key / \"a\" -> back\n"

@@ -3,6 +3,8 @@
 #include <set>
 #include <span>
 
+#include <fmt/format.h>
+
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,9 +24,9 @@ const QColor kBlue = QColor::fromRgbF(0, 0, 1);
 const QColor kRed = QColor::fromRgbF(1, 0, 0);
 const std::size_t kFixedItems = 6 + 1 + 2;  // twilight lines, Moon curve, Moon drawing
 
-std::string pageLines(const std::vector<Star>& stars, std::size_t first, std::size_t last) {
+std::string pageLines(const Catalogue& stars, std::size_t first, std::size_t last) {
     std::string text;
-    for (std::size_t i = first; i < last; ++i) text += stars[i].name + " EA info of " + stars[i].name + "\n";
+    for (std::size_t i = first; i < last; ++i) text += fmt::format("{0} EA info of {0}\n", stars.name(i));
     return text + "-----------------\n\n";
 }
 
@@ -95,10 +97,10 @@ TEST(ChartPage, FirstPageDrawsWhatTheNightGivesForSixStars) {
 
 TEST(ChartPage, StarWithoutMinimaOrTracksKeepsItsEntries) {
     auto night = testing::chartNight().night;
-    Star bare = chartStar(night, "Bare", "EA", 30);
+    OwnedStar bare = chartStar(night, "Bare", "EA", 30);
     bare.p = 10;  // minima only 2.5 days from midnight
     bare.t0 = night.jd_night + 2.5;
-    Star untracked = chartStar(night, "Untracked", "EW", 40);
+    OwnedStar untracked = chartStar(night, "Untracked", "EW", 40);
     untracked.dur = 0;  // unknown: minima without eclipse tracks
     ChartUnderTest chart({bare, untracked});
     ChartWindow& w = *chart.window;

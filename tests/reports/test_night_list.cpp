@@ -15,15 +15,15 @@ namespace {
 const double kNight0 = 2458855.5;  // 0 h UT of 7 January 2020
 
 // A catalogue of names, for the minima's star indices.
-std::vector<Star> starsNamed(std::initializer_list<const char*> names) {
+Catalogue starsNamed(std::initializer_list<const char*> names) {
     std::vector<Star> stars;
     for (const char* name : names) stars.emplace_back(name, 0, 0, 2458000, 1, 0, "", "");
-    return stars;
+    return Catalogue(stars);
 }
 
-std::vector<std::string> names(const std::vector<NightMinimum>& minima, const std::vector<Star>& stars) {
+std::vector<std::string> names(const std::vector<NightMinimum>& minima, const Catalogue& stars) {
     std::vector<std::string> out;
-    for (const auto& m : minima) out.push_back(stars[m.star].name);
+    for (const auto& m : minima) out.emplace_back(stars.name(m.star));
     return out;
 }
 
@@ -43,7 +43,7 @@ TEST(RenderNightList, ClockTimeOfBothHalvesOfTheNight) {
         {kNight0 - 1 + 23.99999 / 24, S, "       23 h 60.00 m       S\n"},
         {kNight0 + 0.5, P, "       12 h  0.00 m       P\n"},
     };
-    const std::vector<Star> stars = starsNamed({"A"});
+    const Catalogue stars = starsNamed({"A"});
     for (const Case& c : cases) {
         const std::vector<NightMinimum> one = {{0, c.jd, 0, c.kind}};
         const std::string line = renderNightList(one, stars, kNight0);
@@ -52,7 +52,7 @@ TEST(RenderNightList, ClockTimeOfBothHalvesOfTheNight) {
 }
 
 TEST(RenderNightList, LineLayout) {
-    const std::vector<Star> stars = starsNamed({"RZ Cas", "AB And", "V1143 Cyg", "δ Lib", "V1143 Cygni"});
+    const Catalogue stars = starsNamed({"RZ Cas", "AB And", "V1143 Cyg", "δ Lib", "V1143 Cygni"});
     const std::vector<NightMinimum> minima = {
         {0, 2458855.36458, 0, P}, {1, 2458855.61234, 0, S}, {2, 2458855.28125, 0, P},
         {3, 2458855.3, 0, P},     {4, 2458855.3, 0, S},
@@ -74,7 +74,7 @@ TEST(RenderNightList, LineLayout) {
 // Far more lines than one parallel task writes: the report equals the lines
 // rendered one at a time, in order.
 TEST(RenderNightList, ManyTasksGiveTheLinesOfOnePlainLoop) {
-    const std::vector<Star> stars = starsNamed({"RZ Cas", "δ Lib", "V1143 Cygni", "X"});
+    const Catalogue stars = starsNamed({"RZ Cas", "δ Lib", "V1143 Cygni", "X"});
     std::vector<NightMinimum> minima;
     for (std::size_t i = 0; i < 70000; ++i)
         minima.push_back({i % 4, kNight0 - 0.3 + static_cast<double>(i) * 1e-5, 0, i % 3 ? P : S});
@@ -95,7 +95,7 @@ TEST(NightMinima, TimeBoundsAreStrictAndAltitudeIsInclusive) {
     SunRecord sun;
     sun.rise = 6;
     sun.set = 18;
-    const std::vector<Star> stars = {Star("A", 0, 0, kNight0, 0.125, 0, "", "")};
+    const Catalogue stars(std::vector<Star>{Star("A", 0, 0, kNight0, 0.125, 0, "", "")});
     std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun);
     ASSERT_EQ(minima.size(), 7u);
     EXPECT_EQ(minima.front().jd, kNight0 - 0.1875);
@@ -114,7 +114,7 @@ TEST(NightMinima, TimeBoundsAreStrictAndAltitudeIsInclusive) {
 TEST(NightMinima, SunTimesThatAreNotNumbersKeepNothing) {
     const Observatory obs{0, 0, 0};
     const NightWindow night = makeNightWindow(kNight0 - 0.5, obs.lon, 12);
-    const std::vector<Star> stars = {Star("A", 0, 0, kNight0, 0.125, 0, "", "")};
+    const Catalogue stars(std::vector<Star>{Star("A", 0, 0, kNight0, 0.125, 0, "", "")});
     const double nan = std::nan("");
     for (auto [rise, set] : {std::pair{nan, 18.0}, std::pair{6.0, nan}}) {
         SunRecord sun;
@@ -126,7 +126,7 @@ TEST(NightMinima, SunTimesThatAreNotNumbersKeepNothing) {
 
 // Minima in catalogue order: names and times chosen so that each sort moves
 // them, with a star listed twice (same name, same JD) in two places.
-const std::vector<Star> kSortStars =
+const Catalogue kSortStars =
     starsNamed({"RZ Cas", "AB And", "ab And", "RZ Cas", "AB And", "δ Lib", "RZ", "V1143 Cygni"});
 std::vector<NightMinimum> unsorted() {
     return {{0, 3.0, 0, P}, {1, 2.0, 0, P}, {2, 1.0, 0, P}, {3, 3.0, 0, S},

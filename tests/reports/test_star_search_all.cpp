@@ -14,6 +14,7 @@
 #include "reports/export.h"
 #include "reports/report_output.h"
 #include "reports/star_search.h"
+#include "tests/support/owned_stars.h"
 #include "tests/support/run_program.h"
 
 namespace kelvarix {
@@ -26,8 +27,8 @@ const double kJd0 = 2458850.0;  // 12 h UT of 1 January 2020
 // other elements, which are never searched) close together and far apart,
 // across the first batch's end, and refusals in the middle, one of them of
 // a name listed twice.
-std::vector<Star> catalogue() {
-    std::vector<Star> stars;
+std::vector<OwnedStar> catalogue() {
+    std::vector<OwnedStar> stars;
     for (int i = 0; i < 3000; ++i) {
         const double k = i;
         stars.emplace_back(std::string("V").append(std::to_string(i)).append(" Zor"),
@@ -56,7 +57,7 @@ struct OneByOne {
     std::string console;
     std::map<std::string, std::string> files;
 };
-OneByOne searchOneByOne(std::span<const Star> stars, const SearchLimits& limits = ::kelvarix::limits()) {
+OneByOne searchOneByOne(StarList stars, const SearchLimits& limits = ::kelvarix::limits()) {
     OneByOne expected;
     for (const Star& listed : stars) {
         const Star& entry =
@@ -103,7 +104,7 @@ private:
 };
 
 TEST_F(EveryStarSearch, FilesAndLinesAreThoseOfOneSearchAfterAnother) {
-    const std::vector<Star> stars = catalogue();
+    const Catalogue stars = catalogueOf(catalogue());
     saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
     const OneByOne expected = searchOneByOne(stars);
     EXPECT_EQ(out_.str(), expected.console);
@@ -113,13 +114,14 @@ TEST_F(EveryStarSearch, FilesAndLinesAreThoseOfOneSearchAfterAnother) {
 // Reports longer than a task keeps in memory, so that some lie partly in
 // its temporary file and partly in memory.
 TEST_F(EveryStarSearch, LongReportsComeOutWhole) {
-    std::vector<Star> stars;
+    std::vector<OwnedStar> owned;
     for (int i = 0; i < 40; ++i)
-        stars.emplace_back(std::string("P").append(std::to_string(i)).append(" Cep"), i * 9.0, 80.0 + i % 9,
+        owned.emplace_back(std::string("P").append(std::to_string(i)).append(" Cep"), i * 9.0, 80.0 + i % 9,
                            kJd0 + i * 0.01, 0.05 + i * 0.001, 0.1, "", "EW");
     SearchLimits many = limits();
     many.maxTime = 365;
     many.n = 1500;
+    const Catalogue stars = catalogueOf(owned);
     saveEveryStarSearch(console_, stars, kJd0, many, searchSkyFactory(kSite, false));
     const OneByOne expected = searchOneByOne(stars, many);
     EXPECT_EQ(out_.str(), expected.console);
@@ -127,8 +129,9 @@ TEST_F(EveryStarSearch, LongReportsComeOutWhole) {
 }
 
 TEST_F(EveryStarSearch, AFileThatCannotBeWrittenEndsTheRunAtItsStar) {
-    std::vector<Star> stars = catalogue();
-    stars[1500].name = std::string(300, 'x');  // longer than a file name can be
+    std::vector<OwnedStar> owned = catalogue();
+    owned[1500].name = std::string(300, 'x');  // longer than a file name can be
+    const Catalogue stars = catalogueOf(owned);
     try {
         saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
         FAIL() << "the search went past the file it cannot write";
@@ -137,13 +140,13 @@ TEST_F(EveryStarSearch, AFileThatCannotBeWrittenEndsTheRunAtItsStar) {
             << failure.what();
     }
     // Nothing of the stars after it, though some of them were searched.
-    const OneByOne before = searchOneByOne(std::span(stars).first(1500));
+    const OneByOne before = searchOneByOne(StarList(stars).subspan(0, 1500));
     EXPECT_EQ(out_.str(), before.console);
     EXPECT_EQ(written(), before.files);
 }
 
 TEST_F(EveryStarSearch, ExportsHoldTheMinimaOfOneSearchAfterAnother) {
-    const std::vector<Star> stars = catalogue();
+    const Catalogue stars = catalogueOf(catalogue());
     auto describe = [](const Star& star, const ObservableMinimum& m) {
         return describeMinimum(star, m.jd, m.kind, m.at[0], m.at[2], kSite, false);
     };
