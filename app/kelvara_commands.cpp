@@ -1,10 +1,7 @@
 // The planner's commands: one report each, with the menu's defaults and
 // computations, written as text, CSV, JSON or iCalendar.
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
-#include <string_view>
-#include <unordered_map>
 #include <variant>
 
 #include "app/date_input.h"

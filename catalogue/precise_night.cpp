@@ -94,6 +94,20 @@ std::size_t sampleEvery(const std::vector<double>& grid, double stepMinutes) {
     return std::max<std::size_t>(1, static_cast<std::size_t>(every));
 }
 
+// A body's altitude track on a grid of points stepMinutes apart.
+std::vector<double> altitudeTrack(const std::vector<double>& grid, double stepMinutes,
+                                  const std::function<double(double)>& altitudeAt) {
+    return sampledAltitudes(grid, sampleEvery(grid, stepMinutes), altitudeAt);
+}
+
+// A Sun or Moon record's rising and setting, as clock hours after
+// jd_night0 (NaN where there is none).
+template <class Record>
+void setClockEvents(Record& record, const precise::RiseSetEvents& events, double jd_night0) {
+    record.rise = clockHours(events.rise, jd_night0);
+    record.set = clockHours(events.set, jd_night0);
+}
+
 }  // namespace
 
 precise::Site preciseSite(const Observatory& obs) { return {obs.lat, obs.lon, obs.elev}; }
@@ -104,11 +118,9 @@ SunRecord computePreciseSun(const NightWindow& night, const Observatory& obs) {
     SunRecord sun;
     sun.ra = place.raDeg;
     sun.de = place.decDeg;
-    sun.alt = sampledAltitudes(night.jd_sun, sampleEvery(night.jd_sun, 1.0),
-                               [&](double t) { return precise::sunTopocentric(t, site).altitudeDeg; });
+    sun.alt = altitudeTrack(night.jd_sun, 1.0, [&](double t) { return precise::sunTopocentric(t, site).altitudeDeg; });
     const precise::RiseSetEvents events = precise::sunEvents(night.jd_night, site);
-    sun.rise = clockHours(events.rise, night.jd_night0);
-    sun.set = clockHours(events.set, night.jd_night0);
+    setClockEvents(sun, events, night.jd_night0);
     sun.events = SunEvents{events.set, events.rise};
     return sun;
 }
@@ -122,11 +134,8 @@ MoonRecord computePreciseMoon(const NightWindow& night, const Observatory& obs) 
     moon.de_sun = sun.decDeg;
     moon.ra = place.raDeg;
     moon.de = place.decDeg;
-    moon.alt = sampledAltitudes(night.jd, sampleEvery(night.jd, 10.0),
-                                [&](double t) { return precise::moonTopocentric(t, site).altitudeDeg; });
-    const precise::RiseSetEvents events = precise::moonEvents(night.jd_night, site);
-    moon.rise = clockHours(events.rise, night.jd_night0);
-    moon.set = clockHours(events.set, night.jd_night0);
+    moon.alt = altitudeTrack(night.jd, 10.0, [&](double t) { return precise::moonTopocentric(t, site).altitudeDeg; });
+    setClockEvents(moon, precise::moonEvents(night.jd_night, site), night.jd_night0);
 
     moon.new_ = precise::lastNewMoon(night.jd_night0);
     moon.new1 = precise::nextNewMoon(night.jd_night0);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "astro/precise/bodies_internal.h"
+#include "astro/precise/root_finder.h"
 #include "astro/precise/time_scales.h"
 
 namespace kelvarix::precise {
@@ -38,24 +39,7 @@ double offset(double jdUt, double target) {
 double solvePhase(double guess, double target) {
     double a = guess - 3.0, b = guess + 3.0;
     double fa = offset(a, target), fb = offset(b, target);
-    int lastSide = 0;
-    for (int i = 0; i < 100 && b - a > kRootTolerance; ++i) {
-        double c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b)) c = 0.5 * (a + b);
-        double fc = offset(c, target);
-        if ((fc < 0.0) == (fa < 0.0)) {
-            a = c;
-            fa = fc;
-            if (lastSide == -1) fb /= 2.0;
-            lastSide = -1;
-        } else {
-            b = c;
-            fb = fc;
-            if (lastSide == 1) fa /= 2.0;
-            lastSide = 1;
-        }
-    }
-    return 0.5 * (a + b);
+    return bracketedRoot([target](double jdUt) { return offset(jdUt, target); }, a, fa, b, fb, kRootTolerance);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "astro/precise/bodies_internal.h"
+#include "astro/precise/root_finder.h"
 #include "astro/precise/time_scales.h"
 
 namespace kelvarix::precise {
@@ -21,30 +22,6 @@ struct Crossing {
 };
 
 bool below(double f) { return f < 0.0; }
-
-// Root of f between a and b, where f changes sign: the Illinois variant of
-// regula falsi (Dowell & Jarratt 1971, BIT 11, 168).
-template <class F>
-double solve(F& f, double a, double fa, double b, double fb) {
-    int lastSide = 0;
-    for (int i = 0; i < 100 && b - a > kRootTolerance; ++i) {
-        double c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b)) c = 0.5 * (a + b);
-        double fc = f(c);
-        if (below(fc) == below(fa)) {
-            a = c;
-            fa = fc;
-            if (lastSide == -1) fb /= 2.0;
-            lastSide = -1;
-        } else {
-            b = c;
-            fb = fc;
-            if (lastSide == 1) fa /= 2.0;
-            lastSide = 1;
-        }
-    }
-    return 0.5 * (a + b);
-}
 
 // Instant in [a, b] where f is least (sign +1) or greatest (sign -1):
 // golden-section search (Kiefer 1953).
@@ -83,7 +60,7 @@ std::vector<Crossing> crossings(F&& f, double a, double b) {
     }
     std::vector<Crossing> found;
     auto add = [&](double t0, double f0, double t1, double f1) {
-        found.push_back({solve(f, t0, f0, t1, f1), below(f0)});
+        found.push_back({bracketedRoot(f, t0, f0, t1, f1, kRootTolerance), below(f0)});
     };
     for (int i = 0; i < n; ++i) {
         if (below(v[i]) != below(v[i + 1])) {

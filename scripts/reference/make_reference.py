@@ -29,30 +29,27 @@ How astropy is driven, so that the comparison isolates the models:
 Root finding (rise and set, phases) is done here, on astropy's altitudes
 and longitudes, with the definitions of astro/precise/rise_set.h and
 moon_phase.h: sampling every 10 min (phases: 6 h) and bisection to 0.01 s.
+The offline setup, those definitions' constants and the root finding are
+in astropy_sky.py, shared with measure_accuracy.py.
 """
 
 import argparse
 import math
 import os
 import sys
-import warnings
 
 import numpy as np
 
 import astropy
+import astropy.coordinates.builtin_frames.intermediate_rotation_transforms as _irt
+import astropy.coordinates.erfa_astrom as _erfa_astrom
 import erfa
 from astropy import units as u
-from astropy.coordinates import (AltAz, EarthLocation, GeocentricTrueEcliptic,
-                                 SkyCoord, TETE, get_body)
+from astropy.coordinates import AltAz, EarthLocation, SkyCoord, TETE, get_body
 from astropy.time import Time
-from astropy.utils import iers
 
-iers.conf.auto_download = False
-iers.conf.iers_degraded_accuracy = "ignore"
-warnings.simplefilter("ignore")  # dubious-year and IERS-range warnings
-
-import astropy.coordinates.erfa_astrom as _erfa_astrom  # noqa: E402
-import astropy.coordinates.builtin_frames.intermediate_rotation_transforms as _irt  # noqa: E402
+from astropy_sky import (DAY, GEOCENTRE, LEAP_END, LEAP_START, SUNRISE_ALT, bisect, crossings,
+                         moon_limb_altitude, moon_sun_elongation)
 
 
 def _no_polar_motion(time):
@@ -62,13 +59,6 @@ def _no_polar_motion(time):
 
 _erfa_astrom.get_polar_motion = _no_polar_motion
 _irt.get_polar_motion = _no_polar_motion
-
-DAY = 86400.0
-LEAP_START = 2441317.5  # 1972-01-01
-LEAP_END = 2461406.5    # 2027-01-01
-MOON_RADIUS_KM = 1737.4
-SUNRISE_ALT = -50.0 / 60.0
-HORIZON_REFRACTION = 34.0 / 60.0
 
 # ---------------------------------------------------------------- Delta T
 
@@ -190,9 +180,6 @@ def altaz_frame(t, loc, elev, refracted):
     return AltAz(**kw)
 
 
-GEOCENTRE = EarthLocation.from_geocentric(0 * u.m, 0 * u.m, 0 * u.m)
-
-
 def observed_ut(t_cat, system, ra, de):
     """Geocentric UT at which the light of catalogue time t_cat arrives."""
     if system == "jd":
@@ -255,29 +242,10 @@ def sun_moon_row(lat, lon, elev, jd_ut, star_ra, star_de):
 # ---------------------------------------------------------------- roots
 
 
-def _bisect(f, lo, hi, flo):
-    """Vectorised bisection: f(lo) has sign flo, f(hi) the other."""
-    lo, hi, flo = np.array(lo), np.array(hi), np.array(flo)
-    while np.max(hi - lo) > 0.01 / DAY:
-        mid = 0.5 * (lo + hi)
-        fm = f(mid)
-        same = (fm < 0) == (flo < 0)
-        lo = np.where(same, mid, lo)
-        flo = np.where(same, fm, flo)
-        hi = np.where(same, hi, mid)
-    return 0.5 * (lo + hi)
-
-
 def _crossings(f, a, b, step):
     """[(t, rising)] where f changes sign in [a, b], sampled at `step`."""
-    n = int(math.ceil((b - a) / step))
-    t = a + (b - a) * np.arange(n + 1) / n
-    v = f(t)
-    idx = np.nonzero((v[:-1] < 0) != (v[1:] < 0))[0]
-    if len(idx) == 0:
-        return []
-    roots = _bisect(f, t[idx], t[idx + 1], v[idx])
-    return [(float(r), bool(v[i] < 0)) for r, i in zip(roots, idx)]
+    _, roots, rising = crossings(lambda ts, _: f(ts), [a], b - a, step)
+    return [(float(r), bool(up)) for r, up in zip(roots, rising)]
 
 
 def sun_events(lat, lon, elev, jd_night, altitude):
@@ -296,7 +264,7 @@ def sun_events(lat, lon, elev, jd_night, altitude):
 def moon_events(lat, lon, elev, jd_night):
     def f(ts):
         alt, _, dist = body_altitudes("moon", ts, lat, lon, elev, False)
-        return alt + HORIZON_REFRACTION + np.degrees(np.arcsin(MOON_RADIUS_KM / dist))
+        return moon_limb_altitude(alt, dist)
     rise, set_ = math.nan, math.nan
     for t, rising in _crossings(f, jd_night - 0.5, jd_night + 0.5, 10 / 1440):
         if rising and (math.isnan(rise) or abs(t - jd_night) < abs(rise - jd_night)):
@@ -307,11 +275,7 @@ def moon_events(lat, lon, elev, jd_night):
 
 
 def longitude_difference(ts):
-    t = at_ut(ts)
-    frame = GeocentricTrueEcliptic(obstime=t, equinox=t)
-    lm = get_body("moon", t).transform_to(frame).lon.deg
-    ls = get_body("sun", t).transform_to(frame).lon.deg
-    return np.mod(lm - ls, 360.0)
+    return moon_sun_elongation(at_ut(ts))
 
 
 def phases_around(jd):
@@ -328,9 +292,9 @@ def phases_around(jd):
     news, fulls = [], []
     for i in range(n):
         if d[i] > 270 and d[i + 1] < 90:
-            news.append(float(_bisect(new, [ts[i]], [ts[i + 1]], [new(np.array([ts[i]]))[0]])[0]))
+            news.append(float(bisect(new, [ts[i]], [ts[i + 1]], [new(np.array([ts[i]]))[0]])[0]))
         if d[i] < 180 <= d[i + 1]:
-            fulls.append(float(_bisect(full, [ts[i]], [ts[i + 1]], [d[i] - 180])[0]))
+            fulls.append(float(bisect(full, [ts[i]], [ts[i + 1]], [d[i] - 180])[0]))
     last = max(x for x in news if x <= jd)
     nxt = min(x for x in news if x > jd)
     full_moon = [x for x in fulls if last < x < nxt][0]

@@ -26,9 +26,11 @@ Why it is built this way:
   * Minima are measured only for 1975..2025 where UTC is defined, since the
     light-time epochs (HJD in UTC, BJD in TDB) need a real UTC.
   * Roots (rise, set, phases) are found here by sampling and bisection on
-    astropy's own altitudes and longitudes, vectorised over all nights. The
-    run takes a few minutes, most of it the ~2200 program runs that read the
-    precise mode's altitudes finer than printed (see unrounded_altitude).
+    astropy's own altitudes and longitudes, vectorised over all nights
+    (astropy_sky.py, which make_reference.py shares, with the offline
+    setup). The run takes a few minutes, most of it the ~2200 program runs
+    that read the precise mode's altitudes finer than printed (see
+    unrounded_altitude).
   * The binary is copied first, so that a rebuild during the run cannot mix
     two builds in one table.
 """
@@ -44,29 +46,17 @@ import subprocess
 import sys
 import tempfile
 import time as _time
-import warnings
 
 import numpy as np
 
 import astropy
 import erfa
 from astropy import units as u
-from astropy.coordinates import (AltAz, EarthLocation, GeocentricTrueEcliptic,
-                                 SkyCoord, get_body)
+from astropy.coordinates import AltAz, EarthLocation, SkyCoord, get_body
 from astropy.time import Time
-from astropy.utils import iers
 
-iers.conf.auto_download = False
-iers.conf.iers_degraded_accuracy = "ignore"
-warnings.simplefilter("ignore")  # dubious-year and IERS-range warnings
-
-DAY = 86400.0
-LEAP_START = 2441317.5  # 1972-01-01, UTC with whole leap seconds from here
-LEAP_END = 2461406.5    # 2027-01-01, end of the leap-second table in use
-MOON_RADIUS_KM = 1737.4
-SUN_ALT = -50.0 / 60.0          # almanac sunrise: centre at -0.8333 deg geometric
-HORIZON_REFRACTION = 34.0 / 60.0
-GEOCENTRE = EarthLocation.from_geocentric(0 * u.m, 0 * u.m, 0 * u.m)
+from astropy_sky import (DAY, GEOCENTRE, LEAP_END, LEAP_START, SUNRISE_ALT, bisect, crossings,
+                         moon_limb_altitude, moon_sun_elongation)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_PROGRAM = os.path.join(HERE, "..", "..", "build", "app", "kelvarix")
@@ -178,45 +168,13 @@ def star_altitude(jd_ut, ra_deg, de_deg, lat, lon, elev, refracted, utc):
 # ---------------------------------------------------------------- roots
 
 
-def bisect(f, lo, hi, flo, tol=0.01 / DAY):
-    """Vectorised bisection: f(lo) has the sign of flo, f(hi) the other."""
-    lo, hi, flo = (np.array(x, dtype=float) for x in (lo, hi, flo))
-    if lo.size == 0:
-        return lo
-    while np.max(hi - lo) > tol:
-        mid = 0.5 * (lo + hi)
-        fm = f(mid)
-        same = (fm < 0) == (flo < 0)
-        lo = np.where(same, mid, lo)
-        flo = np.where(same, fm, flo)
-        hi = np.where(same, hi, mid)
-    return 0.5 * (lo + hi)
-
-
-def crossings(g, starts, span, step):
-    """Sign changes of g(times, night_index) on [start, start + span] per night.
-
-    Returns (night index, time, rising) arrays; every night is sampled in
-    one astropy call, then all roots are bisected together."""
-    n = int(math.ceil(span / step))
-    offs = span * np.arange(n + 1) / n
-    k = len(starts)
-    times = (np.asarray(starts)[:, None] + offs[None, :])
-    idx = np.repeat(np.arange(k), n + 1)
-    v = g(times.ravel(), idx).reshape(k, n + 1)
-    night, col = np.nonzero((v[:, :-1] < 0) != (v[:, 1:] < 0))
-    roots = bisect(lambda ts: g(ts, night), times[night, col], times[night, col + 1],
-                   v[night, col])
-    return night, roots, v[night, col] < 0
-
-
 def sun_events(nights):
     """Astropy's set before local mean midnight and rise after it (UT JD)."""
     lat, lon, elev = nights["lat"], nights["lon"], nights["elev"]
     mid = nights["midnight"]
 
     def g(ts, i):
-        return body_altitude("sun", ts, lat[i], lon[i], elev[i])[0] - SUN_ALT
+        return body_altitude("sun", ts, lat[i], lon[i], elev[i])[0] - SUNRISE_ALT
     night, roots, rising = crossings(g, mid - 1.0, 2.0, 20 / 1440)
     k = len(mid)
     sets, rises = np.full(k, np.nan), np.full(k, np.nan)
@@ -238,7 +196,7 @@ def moon_events(nights):
 
     def g(ts, i):
         alt, dist = body_altitude("moon", ts, lat[i], lon[i], elev[i])
-        return alt + HORIZON_REFRACTION + np.degrees(np.arcsin(MOON_RADIUS_KM / dist))
+        return moon_limb_altitude(alt, dist)
     night, roots, rising = crossings(g, mid - 0.75, 1.5, 10 / 1440)
     rises = [[] for _ in mid]
     sets = [[] for _ in mid]
@@ -249,11 +207,7 @@ def moon_events(nights):
 
 def elongation_longitude(jd_ut):
     """Moon minus Sun geocentric apparent ecliptic longitude, 0..360 deg."""
-    t = at_ut(jd_ut)
-    frame = GeocentricTrueEcliptic(obstime=t, equinox=t)
-    lm = get_body("moon", t).transform_to(frame).lon.deg
-    ls = get_body("sun", t).transform_to(frame).lon.deg
-    return np.mod(lm - ls, 360.0)
+    return moon_sun_elongation(at_ut(jd_ut))
 
 
 def phases(nights):
