@@ -161,8 +161,10 @@ struct Piece {
 
 // Cuts the text into pieces of about `bytes` bytes, each ending behind a line
 // end (never between the CR and LF of one line end) or at the text's end.
-std::vector<Piece> cutIntoPieces(std::string_view text, std::size_t bytes) {
-    std::vector<Piece> pieces;
+// The pieces of the window before are reused: their buffers keep their
+// memory, so a big file's windows take no fresh memory after the first.
+void cutIntoPieces(std::string_view text, std::size_t bytes, std::vector<Piece>& pieces) {
+    std::size_t count = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = start + std::max<std::size_t>(bytes, 1);
@@ -174,12 +176,19 @@ std::vector<Piece> cutIntoPieces(std::string_view text, std::size_t bytes) {
             if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
             end = std::min(end + 1, text.size());
         }
-        Piece piece;
+        if (count == pieces.size()) pieces.emplace_back();
+        Piece& piece = pieces[count++];
+        std::string texts = std::move(piece.texts);
+        auto groups = std::move(piece.groups);
+        texts.clear();
+        groups.clear();
+        piece = Piece();
         piece.text = text.substr(start, end - start);
-        pieces.push_back(std::move(piece));
+        piece.texts = std::move(texts);
+        piece.groups = std::move(groups);
         start = end;
     }
-    return pieces;
+    pieces.resize(count);
 }
 
 void survey(Piece& piece, const CatalogueOptions& options) {
@@ -224,7 +233,8 @@ public:
     }
 
     void read(std::string_view window) {
-        std::vector<Piece> pieces = cutIntoPieces(window, pieceBytes_);
+        std::vector<Piece>& pieces = pieces_;
+        cutIntoPieces(window, pieceBytes_, pieces);
         forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
             for (std::size_t i = first; i < last; ++i) survey(pieces[i], options_);
         });
@@ -350,6 +360,7 @@ private:
     const std::string& fileName_;
     std::size_t pieceBytes_;
     const CatalogueOptions& options_;
+    std::vector<Piece> pieces_;  // the window's
     Catalogue catalogue_;
     std::size_t lines_ = 0;      // lines read so far
     std::string heading_;        // the heading in force after them

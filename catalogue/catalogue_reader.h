@@ -10,9 +10,10 @@
 namespace kelvarix {
 
 // Pieces of the text of about this size are read in parallel.
-constexpr std::size_t kCataloguePieceBytes = std::size_t{1} << 20;
-// A file is read this much at a time, never whole.
-constexpr std::size_t kCatalogueWindowBytes = std::size_t{64} << 20;
+constexpr std::size_t kCataloguePieceBytes = std::size_t{256} << 10;
+// A file is read this much at a time into one buffer, used again for each
+// window: never whole, and little fresh memory, which is dear to come by.
+constexpr std::size_t kCatalogueWindowBytes = std::size_t{8} << 20;
 
 // How the catalogue's epochs are read. Lines "## epochs: HJD", "## epochs:
 // BJD_TDB" and "## epochs: JD" declare the time system of the stars' epochs

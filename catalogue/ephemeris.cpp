@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "astro/calendar.h"
@@ -109,9 +110,17 @@ std::vector<NightMinimum> minimaBetween(StarList stars, const NightWindow& night
         },
         [&](std::size_t first, std::size_t last, NightMinimum* out) {
             for (std::size_t i = first; i < last; ++i) {
-                const WindowMinima w = windowMinima(stars[i], night.jd_night, site);
-                for (std::size_t j = 0; j < w.count; ++j)
-                    if (inside(w.at[j].jd)) *out++ = {i, w.at[j].jd, w.at[j].alt, w.at[j].kind, unsigned(j)};
+                // Altitudes only for the minima kept: about half of them.
+                const Star star = stars[i];
+                const WindowMinima w = minimaTimes(star, night.jd_night);
+                std::optional<BodyTerms> body;
+                for (std::size_t j = 0; j < w.count; ++j) {
+                    const double jd = w.at[j].jd;
+                    if (!inside(jd)) continue;
+                    if (!body) body = bodyTerms(star.ra, star.de, site);
+                    *out++ = {i, jd, altitudeAt(localSiderealTime(jd, site), *body), kindOfEpoch(w.epoch[j]),
+                              unsigned(j)};
+                }
             }
         });
 }

@@ -11,11 +11,12 @@ namespace kelvarix {
 
 enum class MinimumKind : unsigned char { primary, secondary };
 
-// One predicted minimum.
+// One predicted minimum. Left unset when made without a value (as in the
+// slots of WindowMinima, filled only up to their count).
 struct Minimum {
-    double jd = 0;   // JD, UT
-    double alt = 0;  // the star's altitude at jd, degrees
-    MinimumKind kind = MinimumKind::primary;
+    double jd;   // JD, UT
+    double alt;  // the star's altitude at jd, degrees
+    MinimumKind kind;
 };
 
 // A star's minima within half a day of an instant, in ascending order of
@@ -23,8 +24,10 @@ struct Minimum {
 struct WindowMinima {
     static constexpr std::size_t kMost = 21;
     std::size_t count = 0;
-    std::array<double, kMost> epoch{};  // epochs, whole for primary, halves for secondary
-    std::array<Minimum, kMost> at{};
+    // Only the first `count` of each are set: a night list makes millions of
+    // these, and clearing them all took as long as filling them.
+    std::array<double, kMost> epoch;  // epochs, whole for primary, halves for secondary
+    std::array<Minimum, kMost> at;
 };
 
 // The minima within half a day of jd (JD), with the star's altitude at each.

@@ -43,10 +43,10 @@ void appendLine(std::string& out, const NightMinimum& m, StarList stars, double 
     appendTail(out, m.jd, jd_night0, m.kind);
 }
 
-// The lines of a block of minima, made on all cores.
-std::string renderBlock(std::span<const NightMinimum> minima, StarList stars, double jd_night0) {
-    constexpr std::size_t kLinesPerTask = 16384;
-    return gatherInOrder<std::string>(
+// The lines of a block of minima, made on all cores, into `text`.
+void renderBlock(std::span<const NightMinimum> minima, StarList stars, double jd_night0, std::string& text) {
+    constexpr std::size_t kLinesPerTask = 4096;
+    gatherInOrder<std::string>(
         minima.size(), kLinesPerTask,
         [&](std::size_t first, std::size_t last) {
             std::size_t bytes = 0;
@@ -65,7 +65,8 @@ std::string renderBlock(std::span<const NightMinimum> minima, StarList stars, do
                 appendLine(line, minima[i], stars, jd_night0);
                 out = std::copy(line.begin(), line.end(), out);
             }
-        });
+        },
+        text);
 }
 
 }  // namespace
@@ -125,10 +126,15 @@ void renderNightList(std::span<const NightMinimum> minima, StarList stars, doubl
                      const std::function<void(std::string_view)>& sink) {
     // A big catalogue's night keeps millions of lines: their text is made a
     // block at a time, in ranges on all cores, each range writing straight
-    // to its place, and each block handed on before the next is made.
-    constexpr std::size_t kLinesPerBlock = std::size_t{1} << 20;
-    for (std::size_t first = 0; first < minima.size(); first += kLinesPerBlock)
-        sink(renderBlock(minima.subspan(first, std::min(kLinesPerBlock, minima.size() - first)), stars, jd_night0));
+    // to its place, and each block handed on before the next is made in the
+    // same memory.
+    constexpr std::size_t kLinesPerBlock = std::size_t{1} << 16;
+    std::string block;
+    for (std::size_t first = 0; first < minima.size(); first += kLinesPerBlock) {
+        renderBlock(minima.subspan(first, std::min(kLinesPerBlock, minima.size() - first)), stars, jd_night0,
+                    block);
+        sink(block);
+    }
 }
 
 std::string renderNightList(std::span<const NightMinimum> minima, StarList stars,
