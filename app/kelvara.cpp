@@ -13,7 +13,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #ifdef KELVARIX_HAS_CHART
-#include "chart/night_chart.h"
+#include "app/chart_loader.h"
 #endif
 #include "reports/night_info.h"
 #include "reports/night_list.h"
@@ -112,7 +112,7 @@ void Kelvara::Graph() {
     checkMinima(stars, win.jd_night);
     PrintInfo(false);
 #ifdef KELVARIX_HAS_CHART
-    showNightChart(console_, stars, win, *sun, *moon, dark, starNightsOf());
+    chartModule().show(console_, stars, win, *sun, *moon, dark, starNightsOf());
 #else
     console_.line("This build of kelvarix has no chart window.");
 #endif

@@ -20,7 +20,7 @@
 #include "reports/search_sky.h"
 #include "reports/star_search.h"
 #ifdef KELVARIX_HAS_CHART
-#include "chart/night_chart.h"
+#include "app/chart_loader.h"
 #endif
 
 namespace kelvarix {
@@ -155,7 +155,7 @@ void Kelvara::runChart(const ChartCommand& command) {
     checkMinima(stars, win.jd_night);
     Calculate();
 #ifdef KELVARIX_HAS_CHART
-    saveNightChart(console_, stars, win, *sun, *moon, dark, starNightsOf(), command.page, command.png);
+    chartModule().save(console_, stars, win, *sun, *moon, dark, starNightsOf(), command.page, command.png);
 #else
     (void)command;
     throw Error("this build of kelvarix has no chart");
