@@ -1,13 +1,18 @@
 #pragma once
 // Text as the user sees it: UTF-8 checked once on reading, widths counted in
 // characters rather than bytes, white space as blanks, tabs and friends.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelvarix {
 
-bool isSpace(char c);
+// Blank, tab, line feed, carriage return, vertical tab or form feed.
+inline bool isSpace(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && ((std::uint64_t{0x100003E00} >> byte) & 1) != 0;
+}
 std::string_view trim(std::string_view s);
 
 // The line of text that starts at byte `start`, without its end (LF, CR LF

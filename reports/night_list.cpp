@@ -159,14 +159,19 @@ void runNightList(Console& console, StarList stars, const Observatory& obs,
     keepHighEnough(minima, askNumber(console, "Minimal altitude (20 deg.) ", 20.0));
     std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
     sortNightList(minima, stars, order);
-    // The list goes out a block at a time, so its text is never held whole.
-    auto render = [&](const std::function<void(std::string_view)>& sink) {
-        renderNightList(minima, stars, night.jd_night0, sink);
-    };
-    if (console.ask("Output device: file (f) / screen (s) ") == "f")
-        saveReport(console, nightListPath(first, second, order), render);
-    else
-        showReport(console, render);
+    // The list goes out a block at a time, so its text is never held whole;
+    // to a file, each block's lines are written by the cores that made them.
+    if (console.ask("Output device: file (f) / screen (s) ") == "f") {
+        const RangedReport lines{minima.size(), [&](std::size_t from, std::size_t to, std::string& out) {
+                                     for (std::size_t i = from; i < to; ++i)
+                                         appendLine(out, minima[i], stars, night.jd_night0);
+                                 }};
+        saveReport(console, nightListPath(first, second, order), lines);
+    } else {
+        showReport(console, [&](const std::function<void(std::string_view)>& sink) {
+            renderNightList(minima, stars, night.jd_night0, sink);
+        });
+    }
 }
 
 }  // namespace kelvarix

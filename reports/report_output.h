@@ -32,6 +32,17 @@ using ReportPieces = std::function<void(const std::function<void(std::string_vie
 void showReport(Console& console, const ReportPieces& render);
 void saveReport(Console& console, const std::string& path, const ReportPieces& render);
 
+// The same for a report of `count` items (lines, say) whose text is made in
+// ranges on all cores: append(first, last, out) appends the text of items
+// [first, last) to out. A block of ranges is made at a time, each range's
+// text once, and written while the next block waits: a big report is never
+// held whole.
+struct RangedReport {
+    std::size_t count = 0;
+    std::function<void(std::size_t first, std::size_t last, std::string& out)> append;
+};
+void saveReport(Console& console, const std::string& path, const RangedReport& report);
+
 // The same for a report spooled to a temporary file, read in pieces.
 void showReport(Console& console, Spool& report);
 void saveReport(Console& console, const std::string& path, Spool& report);

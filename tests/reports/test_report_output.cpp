@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "common/error.h"
 #include "reports/report_output.h"
 #include "reports/report_prompts.h"
+#include "tests/support/run_program.h"
 
 namespace kelvarix {
 namespace {
@@ -31,6 +33,29 @@ TEST(ShowReport, EndsWithThePause) {
     showReport(console, "x\n");
     EXPECT_EQ(out.str(), framedReport("x\n") + "Press any key...");
     EXPECT_TRUE(in.peek() == EOF);
+}
+
+// Items over several blocks of ranges, of several lengths: the file holds
+// each item's text once, in order, as a plain loop would write it.
+TEST(SaveRangedReport, WritesEveryItemOnceInOrderAcrossBlocks) {
+    testing::TempDir dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    auto item = [](std::size_t i) { return std::to_string(i) + std::string(i % 7, '.') + "\n"; };
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{4097}, std::size_t{600000}}) {
+        std::istringstream in;
+        std::ostringstream out;
+        Console console(in, out);
+        const std::string path = std::string(kReportDirectory) + "/list.lst";
+        saveReport(console, path, RangedReport{count, [&](std::size_t first, std::size_t last, std::string& text) {
+                                                   for (std::size_t i = first; i < last; ++i) text += item(i);
+                                               }});
+        std::string expected;
+        for (std::size_t i = 0; i < count; ++i) expected += item(i);
+        EXPECT_EQ(dir.read(path), expected) << count;
+        EXPECT_EQ(out.str(), "Output saved to file \"" + path + "\"\n\n");
+    }
+    std::filesystem::current_path(previous);
 }
 
 TEST(AskNumber, EmptyTakesTheDefaultOtherAnswersMustBeNumbers) {
