@@ -226,9 +226,10 @@ public:
     CatalogueReader(const std::string& fileName, std::uint64_t fileBytes, std::size_t pieceBytes,
                     const CatalogueOptions& options)
         : fileName_(fileName), pieceBytes_(pieceBytes), options_(options), epochs_(options.defaultEpochs) {
-        // Each star's texts take no more bytes than its line, but for the
-        // lengths in front of them, at most one byte per 64 of text and two
-        // per line.
+        // A star's stored texts take no more bytes than its line: their two
+        // length prefixes (a byte per 7 bits of length) are shorter than the
+        // four numbers and blanks the line holds besides, but for texts of
+        // hundreds of megabytes, which the spare 1/64 covers.
         catalogue_.texts_ = AppendOnlyBuffer(static_cast<std::size_t>(fileBytes + fileBytes / 64 + 64));
     }
 
