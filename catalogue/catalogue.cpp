@@ -65,10 +65,15 @@ void Catalogue::grow(std::size_t count) {
     const std::size_t size = size_ + count;
     for (std::size_t filled = size_; filled < size;) {
         const std::size_t block = filled >> kBlockShift;
-        if (block == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Record[]>(kBlockSize));
+        if (block == blocks_.size()) {
+            blocks_.push_back(std::make_unique_for_overwrite<Record[]>(kBlockSize));
+            // A big catalogue's block gets huge pages all through; a small
+            // catalogue's never fills one.
+            if (count >= kBlockSize / 4) adviseHugePages(blocks_.back().get(), kBlockSize * sizeof(Record));
+        }
         const std::size_t at = filled & (kBlockSize - 1);
         const std::size_t n = std::min(kBlockSize - at, size - filled);
-        prepareBigBuffer(&blocks_[block][at], n * sizeof(Record));
+        faultInParallel(&blocks_[block][at], n * sizeof(Record));
         filled += n;
     }
     size_ = size;

@@ -12,8 +12,9 @@ namespace kelvarix {
 // Pieces of the text of about this size are read in parallel.
 constexpr std::size_t kCataloguePieceBytes = std::size_t{256} << 10;
 // A file is read this much at a time into one buffer, used again for each
-// window: never whole, and little fresh memory, which is dear to come by.
-constexpr std::size_t kCatalogueWindowBytes = std::size_t{8} << 20;
+// window: never whole. Smaller windows cost more in waiting between the
+// steps of each than they save in memory.
+constexpr std::size_t kCatalogueWindowBytes = std::size_t{32} << 20;
 
 // How the catalogue's epochs are read. Lines "## epochs: HJD", "## epochs:
 // BJD_TDB" and "## epochs: JD" declare the time system of the stars' epochs

@@ -53,7 +53,7 @@ public:
 
     // Reads bytes [offset, offset + bytes) into `to`, the parts on all cores.
     void readAt(std::uint64_t offset, std::size_t bytes, char* to) const {
-        constexpr std::size_t kPart = std::size_t{8} << 20;
+        constexpr std::size_t kPart = std::size_t{1} << 20;
         const std::size_t parts = (bytes + kPart - 1) / kPart;
         forEachInOrder(parts, 1, [&](std::size_t first, std::size_t last) {
             for (std::size_t part = first; part < last; ++part) {

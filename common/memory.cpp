@@ -13,16 +13,30 @@
 
 namespace kelvarix {
 
-void prepareBigBuffer(const void* data, std::size_t bytes) {
-    // Below two huge pages no whole one surely fits inside.
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (bytes < 2 * kHugePage) return;
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The whole pages of [data, data + bytes).
+std::pair<std::uintptr_t, std::uintptr_t> wholePages(const void* data, std::size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (end <= begin) return;
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    return {begin, std::max(begin, end)};
+}
+
+}  // namespace
+
+void adviseHugePages(const void* data, std::size_t bytes) {
+    const auto [begin, end] = wholePages(data, bytes);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void faultInParallel(const void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
+    // Fewer pages are faulted in soon enough by whoever fills them.
+    if (bytes < 2 * kHugePage) return;
+    const auto [begin, end] = wholePages(data, bytes);
     // Pieces of whole huge pages, faulted in in parallel.
     constexpr std::uintptr_t kPiece = 4 * kHugePage;
     const std::uintptr_t first = begin & ~(kHugePage - 1);
@@ -34,7 +48,17 @@ void prepareBigBuffer(const void* data, std::size_t bytes) {
             if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
         }
     });
+#else
+    (void)data;
+    (void)bytes;
 #endif
+}
+
+void prepareBigBuffer(const void* data, std::size_t bytes) {
+    // Below two huge pages no whole one surely fits inside.
+    if (bytes < 2 * kHugePage) return;
+    adviseHugePages(data, bytes);
+    faultInParallel(data, bytes);
 }
 
 AppendOnlyBuffer::AppendOnlyBuffer(std::size_t capacity) : capacity_(capacity) {
@@ -44,6 +68,7 @@ AppendOnlyBuffer::AppendOnlyBuffer(std::size_t capacity) : capacity_(capacity) {
                      -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<char*>(p);
+    if (capacity >= 2 * kHugePage) adviseHugePages(data_, capacity);
 }
 
 AppendOnlyBuffer::~AppendOnlyBuffer() {
@@ -68,7 +93,7 @@ AppendOnlyBuffer& AppendOnlyBuffer::operator=(AppendOnlyBuffer&& other) noexcept
 char* AppendOnlyBuffer::append(std::size_t bytes) {
     if (bytes > capacity_ - size_) throw std::length_error("AppendOnlyBuffer: beyond its capacity");
     char* at = data_ + size_;
-    prepareBigBuffer(at, bytes);
+    faultInParallel(at, bytes);
     size_ += bytes;
     return at;
 }

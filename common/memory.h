@@ -6,7 +6,7 @@
 // Measured on the benchmark machine (bench/README.md), 1,000,000 stars: menu 2
 // to a file 335 ms with this preparation, 1160 ms without; start and quit
 // 220 ms, 880 ms without. It is called in two places only: the catalogue
-// reader's star records and gatherInOrder's output.
+// reader's star records and text store, and gatherInOrder's output.
 #include <cstddef>
 
 namespace kelvarix {
@@ -16,6 +16,13 @@ namespace kelvarix {
 // faulted in beforehand by all cores at once. Only advice to the system:
 // memory it refuses to prepare works as before. Small buffers are left alone.
 void prepareBigBuffer(const void* data, std::size_t bytes);
+
+// The two steps of prepareBigBuffer, for a big region filled a part at a
+// time: huge pages asked for the whole region at once (asked for part by
+// part, a huge page across two parts would get small pages), then each part
+// faulted in as it is about to be filled.
+void adviseHugePages(const void* data, std::size_t bytes);
+void faultInParallel(const void* data, std::size_t bytes);
 
 // Bytes appended at the end, up to a capacity fixed in advance, that never
 // move: the capacity is only address space, and memory is taken as the
