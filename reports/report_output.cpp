@@ -1,5 +1,7 @@
 #include "reports/report_output.h"
 
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "common/files.h"
@@ -33,28 +35,36 @@ void saveReport(Console& console, const std::string& path, const ReportPieces& r
 
 void saveReport(Console& console, const std::string& path, const RangedReport& report) {
     constexpr std::size_t kItemsPerRange = 4096;
-    constexpr std::size_t kRangesPerBlock = 64;
+    constexpr std::size_t kRangesPerBlock = 16;
+    constexpr std::size_t kItemsPerBlock = kItemsPerRange * kRangesPerBlock;
     AtomicFile file(kReportDirectory, path);
-    // One buffer per range of a block, used again for the next block.
-    std::vector<std::string> texts(kRangesPerBlock);
-    for (std::size_t block = 0; block < report.count; block += kItemsPerRange * kRangesPerBlock) {
-        const std::size_t ranges =
-            std::min(kRangesPerBlock, (report.count - block + kItemsPerRange - 1) / kItemsPerRange);
-        auto itemsOf = [&](std::size_t r) {
-            const std::size_t first = block + r * kItemsPerRange;
-            return std::pair{first, std::min(report.count, first + kItemsPerRange)};
-        };
-        forEachInOrder(ranges, 1, [&](std::size_t first, std::size_t last) {
-            for (std::size_t r = first; r < last; ++r) {
-                texts[r].clear();
-                auto [from, to] = itemsOf(r);
-                report.append(from, to, texts[r]);
+    // Two blocks' texts, one range's in each string: one block is written
+    // while the next is made, and each block's memory is used again for the
+    // block after the next.
+    std::vector<std::string> texts[2] = {std::vector<std::string>(kRangesPerBlock),
+                                         std::vector<std::string>(kRangesPerBlock)};
+    auto write = [&file](const std::vector<std::string>& block, std::size_t ranges) {
+        for (std::size_t r = 0; r < ranges; ++r) file.append(block[r]);
+    };
+    std::future<void> writing;  // the block before, on a thread of its own
+    for (std::size_t first = 0, b = 0; first < report.count; first += kItemsPerBlock, ++b) {
+        std::vector<std::string>& block = texts[b % 2];
+        const std::size_t ranges = std::min(kRangesPerBlock, (report.count - first + kItemsPerRange - 1) / kItemsPerRange);
+        forEachInOrder(ranges, 1, [&](std::size_t firstRange, std::size_t lastRange) {
+            for (std::size_t r = firstRange; r < lastRange; ++r) {
+                const std::size_t from = first + r * kItemsPerRange;
+                block[r].clear();
+                report.append(from, std::min(report.count, from + kItemsPerRange), block[r]);
             }
         });
-        // One writer: the file system lets one thread at a time write to a
-        // file, and the others would only wait for it.
-        for (std::size_t r = 0; r < ranges; ++r) file.append(texts[r]);
+        if (writing.valid()) writing.get();  // a write error ends the report here
+        try {
+            writing = std::async(std::launch::async, write, std::cref(block), ranges);
+        } catch (const std::system_error&) {
+            write(block, ranges);  // no thread to be had: written in turn
+        }
     }
+    if (writing.valid()) writing.get();
     file.commit();
     console.line("Output saved to file \"" + path + "\"");
     console.line();
