@@ -65,14 +65,24 @@ void Catalogue::grow(std::size_t count) {
     const std::size_t size = size_ + count;
     for (std::size_t filled = size_; filled < size;) {
         const std::size_t block = filled >> kBlockShift;
-        if (block == blocks_.size()) {
-            blocks_.push_back(std::make_unique_for_overwrite<Record[]>(kBlockSize));
-            // A big catalogue's block gets huge pages all through; a small
-            // catalogue's never fills one.
-            if (count >= kBlockSize / 4) adviseHugePages(blocks_.back().get(), kBlockSize * sizeof(Record));
-        }
         const std::size_t at = filled & (kBlockSize - 1);
         const std::size_t n = std::min(kBlockSize - at, size - filled);
+        if (block == blocks_.size() || lastBlockCapacity_ < at + n) {
+            // A small catalogue's only block holds what it needs, no more; a
+            // big catalogue's blocks are whole from the start.
+            const std::size_t capacity = count >= kBlockSize / 4 ? kBlockSize
+                                         : std::min(kBlockSize, std::max(at + n, 2 * lastBlockCapacity_));
+            auto records = std::make_unique_for_overwrite<Record[]>(capacity);
+            if (block < blocks_.size()) {
+                std::copy(blocks_[block].get(), blocks_[block].get() + at, records.get());
+                blocks_[block] = std::move(records);
+            } else {
+                blocks_.push_back(std::move(records));
+            }
+            lastBlockCapacity_ = capacity;
+            // Huge pages for a whole big block; a small one never fills one.
+            if (capacity == kBlockSize) adviseHugePages(blocks_[block].get(), capacity * sizeof(Record));
+        }
         faultInParallel(&blocks_[block][at], n * sizeof(Record));
         filled += n;
     }

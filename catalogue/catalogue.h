@@ -79,7 +79,8 @@ private:
         precise::EpochSystem epochs;
     };
     // 2^17 records (6 MiB) per block: blocks are added as stars are, so the
-    // records never move and never need room for twice their number.
+    // records never move and never need room for twice their number (only a
+    // small catalogue's one block grows by copying).
     static constexpr unsigned kBlockShift = 17;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
 
@@ -90,6 +91,7 @@ private:
     std::string_view nameAt(std::uint32_t text) const;
 
     std::vector<std::unique_ptr<Record[]>> blocks_;
+    std::size_t lastBlockCapacity_ = 0;  // records the last block has room for
     std::size_t size_ = 0;
     // Each star's name and remark, each as its length (7 bits a byte, low
     // bits first, the top bit set on all bytes but the last) and its bytes.

@@ -36,7 +36,8 @@ void faultInParallel(const void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     // Fewer pages are faulted in soon enough by whoever fills them.
     if (bytes < 2 * kHugePage) return;
-    const auto [begin, end] = wholePages(data, bytes);
+    const auto pages = wholePages(data, bytes);
+    const std::uintptr_t begin = pages.first, end = pages.second;
     // Pieces of whole huge pages, faulted in in parallel.
     constexpr std::uintptr_t kPiece = 4 * kHugePage;
     const std::uintptr_t first = begin & ~(kHugePage - 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,13 @@ namespace {
 using kelvarix::Star;
 
 // The stars as text, NaN-safe, for comparing two readings.
-std::string describe(const std::vector<Star>& stars) {
+std::string describe(const kelvarix::Catalogue& stars) {
     std::string out;
     for (const Star& s : stars) {
-        out += s.name + '|' + s.info + '|' + s.typ + '|';
+        for (std::string_view text : {s.name, s.info, s.typ}) {
+            out += text;
+            out += '|';
+        }
         for (double v : {s.ra, s.de, s.t0, s.p, s.dur}) {
             auto bits = std::isnan(v) ? std::uint64_t{1} : *reinterpret_cast<const std::uint64_t*>(&v);
             out += std::to_string(bits) + ',';
@@ -32,9 +36,10 @@ std::string describe(const std::vector<Star>& stars) {
     return out;
 }
 
-std::string readAsText(std::string_view text, std::size_t pieceBytes) {
+std::string readAsText(std::string_view text, std::size_t pieceBytes,
+                       std::size_t windowBytes = std::numeric_limits<std::size_t>::max()) {
     try {
-        return describe(kelvarix::readCatalogue(text, "katalog.dat", pieceBytes));
+        return describe(kelvarix::readCatalogue(text, "katalog.dat", pieceBytes, {}, windowBytes));
     } catch (const kelvarix::Error& e) {
         expectOneShortLine(e.what());
         return std::string("error: ") + e.what();
@@ -45,15 +50,21 @@ std::string readAsText(std::string_view text, std::size_t pieceBytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    // The first byte picks the piece size, the rest is the catalogue.
+    // The first byte picks the piece size, the rest is the catalogue; read
+    // in windows too, it gives the same stars (or error, for text without an
+    // undecodable byte, which is told first only within its window).
     std::size_t pieceBytes = 1 + data[0] % 64;
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (readAsText(text, pieceBytes) != readAsText(text, kelvarix::kCataloguePieceBytes)) std::abort();
+    const std::string whole = readAsText(text, kelvarix::kCataloguePieceBytes);
+    if (readAsText(text, pieceBytes) != whole) std::abort();
+    if (whole.find("cannot be decoded") == std::string::npos &&
+        readAsText(text, pieceBytes, 1 + data[0] % 97) != whole)
+        std::abort();
 
     static const kelvarix::Observatory site{49.0, 20.0, 300.0};
     static const kelvarix::NightWindow night = kelvarix::makeNightWindow(2459002.0, site.lon, 12);
     try {
-        std::vector<Star> stars = kelvarix::readCatalogue(text, "katalog.dat");
+        const kelvarix::Catalogue stars = kelvarix::readCatalogue(text, "katalog.dat");
         static const kelvarix::NightSky sky = kelvarix::makeNightSky(night, site);
         for (const Star& star : stars) kelvarix::computeStarNight(star, sky);
     } catch (const kelvarix::Error& e) {
