@@ -313,8 +313,11 @@ void searchEveryStar(Console& console, std::span<const Star> stars, const SkyFac
     std::unique_ptr<Batch<Found, Task>> batch = searchBatch(0, size);
     for (std::size_t next = size; batch; next += size) {
         // The next batch is searched while this one is told. A failure told
-        // waits for that search to end (the future's destructor does).
-        size = std::min({2 * size, kSearchBatch, stars.size() - next});
+        // waits for that search to end (the future's destructor does). The
+        // last batches shrink to about half of what is left each, as no
+        // search overlaps the telling of the very last one.
+        const std::size_t left = stars.size() - next;
+        size = std::min({2 * size, kSearchBatch, left, std::max(kFirstSearchBatch, left / 2)});
         std::future<std::unique_ptr<Batch<Found, Task>>> searching;
         if (size > 0) {
             try {
