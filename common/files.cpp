@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -83,6 +85,55 @@ void removeStaleTemporaries(const std::string& directory) {
     ::closedir(dir);
 }
 
+// Gives the unnamed file open at fd the name `path` through /proc, the way
+// that needs no privilege; false (errno set) when that fails.
+bool linkThroughProc(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// The unnamed temporary file of a report in `directory`, or -1 (errno set).
+int openUnnamed(const std::string& directory) {
+#ifdef O_TMPFILE
+    // The mode is a report's: an ordinary file, subject to the umask.
+    return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// How many staged files may wait at once. Each holds a descriptor until it
+// is placed, so they take at most half of those the process may open. The
+// soft limit is first raised towards the hard one, as any process may: it
+// is often left at 1024 for the sake of programs that use select(), which
+// this one does not, while the all-stars search stages a few thousand.
+constexpr rlim_t kMostStagedFiles = 4096;
+
+std::size_t mostStagedFiles() {
+    static const std::size_t most = [] {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return rlim_t{0};
+        if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < 2 * kMostStagedFiles) {
+            rlimit raised = limit;
+            raised.rlim_cur = std::min(limit.rlim_max, 2 * kMostStagedFiles);
+            if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+        }
+        return std::min(kMostStagedFiles, limit.rlim_cur / 2);
+    }();
+    return most;
+}
+
+std::atomic<std::size_t> stagedFiles{0};
+
+bool takeStagingPlace() {
+    if (stagedFiles.fetch_add(1, std::memory_order_relaxed) < mostStagedFiles()) return true;
+    stagedFiles.fetch_sub(1, std::memory_order_relaxed);
+    return false;
+}
+
+void freeStagingPlace() { stagedFiles.fetch_sub(1, std::memory_order_relaxed); }
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& directory, const std::string& path)
@@ -92,10 +143,7 @@ AtomicFile::AtomicFile(const std::string& directory, const std::string& path)
         throw Error("cannot write " + quoted(path) + ": the file name holds a NUL character");
     ensureDirectory(directory);
     removeStaleTemporaries(directory);
-#ifdef O_TMPFILE
-    // The mode is a report's: an ordinary file, subject to the umask.
-    fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-#endif
+    fd_ = openUnnamed(directory);
     if (fd_ >= 0) return;
     named_ = temporaryName(directory);
     fd_ = ::mkstemp(named_.data());
@@ -104,6 +152,14 @@ AtomicFile::AtomicFile(const std::string& directory, const std::string& path)
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd_, 0666 & ~mask);
+}
+
+AtomicFile::AtomicFile(const std::string& directory, const std::string& path, UnnamedOnly)
+    : directory_(directory), path_(path) {
+    if (path.find('\0') != std::string::npos)
+        throw Error("cannot write " + quoted(path) + ": the file name holds a NUL character");
+    fd_ = openUnnamed(directory);
+    if (fd_ < 0) throw Error("cannot write " + quoted(path) + ": " + reason());
 }
 
 AtomicFile::~AtomicFile() {
@@ -118,11 +174,24 @@ void AtomicFile::commit() {
     // the old file or the new one whole, and the all-stars search writes one
     // report per star (10,000 syncs take minutes on a slow disk).
     if (named_.empty()) {
-        // An unnamed file gets a name only now, for the moment of the rename.
+        // An unnamed file is linked straight at its path when that name is
+        // free: one step on the directory instead of a link and a rename.
+        if (linkThroughProc(fd_, path_)) {
+            const int fd = fd_;
+            fd_ = -1;
+            if (::close(fd) == 0) return;
+            // The name was free, so taking it back leaves all as it was.
+            const int error = errno;
+            ::unlink(path_.c_str());
+            errno = error;
+            throw Error("cannot write " + quoted(path_) + ": " + reason());
+        }
+        // Otherwise (an older file to replace, or a path that cannot be
+        // written, which the rename below tells) the file gets a temporary
+        // name for the moment of the rename.
         named_ = temporaryName(directory_);
         named_.resize(named_.size() - 7);  // no "-XXXXXX": the counter makes it unique
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named_.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+        if (!linkThroughProc(fd_, named_) &&
             ::linkat(fd_, "", AT_FDCWD, named_.c_str(), AT_EMPTY_PATH) != 0) {
             named_.clear();
             throw Error("cannot write " + quoted(path_) + ": " + reason());
@@ -141,6 +210,43 @@ void writeFileAtomically(const std::string& directory, const std::string& path,
     AtomicFile file(directory, path);
     file.append(content);
     file.commit();
+}
+
+StagedFile StagedFile::stage(const std::string& directory, const std::string& path,
+                             std::string_view text) noexcept {
+    if (!takeStagingPlace()) return {};
+    StagedFile staged;
+    try {
+        staged.file_.reset(new AtomicFile(directory, path, AtomicFile::UnnamedOnly{}));
+    } catch (...) {
+        freeStagingPlace();  // nothing was opened
+        return {};
+    }
+    try {
+        staged.file_->append(text);
+    } catch (...) {
+        return {};  // the file written in part vanishes with `staged`
+    }
+    return staged;
+}
+
+bool StagedFile::place() noexcept {
+    if (!file_) return false;
+    const std::unique_ptr<AtomicFile, Unstage> file = std::move(file_);
+    try {
+        // As AtomicFile's constructor would have done on this thread, where
+        // the files are written in their order.
+        removeStaleTemporaries(file->directory_);
+        file->commit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void StagedFile::Unstage::operator()(AtomicFile* file) const noexcept {
+    delete file;
+    freeStagingPlace();
 }
 
 Spool::Spool() : file_(std::tmpfile()) {

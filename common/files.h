@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,46 @@ public:
     void commit();
 
 private:
+    friend class StagedFile;
+    struct UnnamedOnly {};
+    // An unnamed temporary in `directory`, which must exist; throws Error
+    // when it cannot be made (no such directory, no unnamed files there).
+    AtomicFile(const std::string& directory, const std::string& path, UnnamedOnly);
+
     std::string directory_;
     std::string path_;
     std::string named_;  // the named temporary, when the system has no unnamed ones
     int fd_ = -1;
+};
+
+// A whole file written ahead of its turn, on any thread: the text waits in
+// an unnamed temporary of the directory, and appears at its path only when
+// the thread that keeps the files' order places it, as AtomicFile::commit
+// does. One never placed vanishes with the object, or with the process when
+// it is killed: nothing is left behind.
+class StagedFile {
+public:
+    // The text staged for `path`, or an empty StagedFile when that cannot be
+    // done here and now: the directory does not exist (yet), the system has
+    // no unnamed files, the text cannot be written, or too many staged files
+    // hold a descriptor already. The caller then writes the file the
+    // ordinary way, which tells any error in its turn.
+    [[nodiscard]] static StagedFile stage(const std::string& directory, const std::string& path,
+                                          std::string_view text) noexcept;
+
+    StagedFile() = default;
+
+    // Puts the file at its path, replacing an older one; false, with nothing
+    // changed, when nothing is staged or the file cannot be put there (the
+    // caller writes it the ordinary way, which tells why). Empty afterwards.
+    bool place() noexcept;
+
+private:
+    // Closes the file, and frees its place among the staged ones.
+    struct Unstage {
+        void operator()(AtomicFile* file) const noexcept;
+    };
+    std::unique_ptr<AtomicFile, Unstage> file_;
 };
 
 // Writes a whole file through AtomicFile.

@@ -29,8 +29,7 @@ void saveReport(Console& console, const std::string& path, const ReportPieces& r
     AtomicFile file(kReportDirectory, path);
     render([&](std::string_view piece) { file.append(piece); });
     file.commit();
-    console.line("Output saved to file \"" + path + "\"");
-    console.line();
+    tellSaved(console, path);
 }
 
 void saveReport(Console& console, const std::string& path, const RangedReport& report) {
@@ -80,6 +79,10 @@ void saveReport(Console& console, const std::string& path, Spool& report) {
 
 void saveReport(Console& console, const std::string& path, const std::string& report) {
     writeFileAtomically(kReportDirectory, path, report);
+    tellSaved(console, path);
+}
+
+void tellSaved(Console& console, const std::string& path) {
     console.line("Output saved to file \"" + path + "\"");
     console.line();
 }

@@ -26,6 +26,9 @@ void showReport(Console& console, const std::string& report);
 // line. Throws Error when the file cannot be written.
 void saveReport(Console& console, const std::string& path, const std::string& report);
 
+// The lines saveReport prints once the file is written.
+void tellSaved(Console& console, const std::string& path);
+
 // The same for a report made in pieces: render(sink) hands the report's
 // text to sink, piece by piece, in order.
 using ReportPieces = std::function<void(const std::function<void(std::string_view)>& sink)>;

@@ -106,11 +106,12 @@ void searchAndReport(Console& console, const std::optional<Star>& star, SearchSk
 
 // The all-stars search runs a batch of stars on all cores while the batch
 // before it is told in catalogue order: the batches bound what waits in
-// memory for its turn, and writing the files, one after another, is the
-// run's part that no core can share (some 40 µs a file, more than a search
-// takes on eight cores). The first batch is small so that the writing
-// starts soon; the batches then double up to kSearchBatch, big enough that
-// the cores seldom wait for the last searches of a batch.
+// memory for its turn. Each report file is written on the core that
+// searched its star and only put in place in its turn (StagedFile), as that
+// step, one file after another, is the run's part that no core can share.
+// The first batch is small so that the telling starts soon; the batches
+// then double up to kSearchBatch, big enough that the cores seldom wait for
+// the last searches of a batch.
 constexpr std::size_t kFirstSearchBatch = 256;
 constexpr std::size_t kSearchBatch = 2048;
 // Stars per task: a search takes from microseconds (a star that never rises
@@ -140,6 +141,14 @@ public:
     void append(std::string_view text) {
         held_ += text;
         if (held_.size() > kHeldPerTask) spill();
+    }
+
+    // The bytes [begin, end) staged as the report at path, when they are
+    // all in memory; a longer report is written in its turn by save.
+    StagedFile stage(const std::string& path, std::uint64_t begin, std::uint64_t end) const {
+        if (begin < spilled_) return {};
+        return StagedFile::stage(kReportDirectory, path,
+                                 std::string_view(held_).substr(begin - spilled_, end - begin));
     }
 
     // Saves the bytes [begin, end) as the report at path.
@@ -299,8 +308,11 @@ void searchEveryStar(Console& console, StarList stars, const SkyFactory& makeSky
     std::unique_ptr<Batch<Found, Task>> batch = searchBatch(0, size);
     for (std::size_t next = size; batch; next += size) {
         // The next batch is searched while this one is told. A failure told
-        // waits for that search to end (the future's destructor does).
-        size = std::min({2 * size, kSearchBatch, stars.size() - next});
+        // waits for that search to end (the future's destructor does). The
+        // last batches shrink to about half of what is left each, as no
+        // search overlaps the telling of the very last one.
+        const std::size_t left = stars.size() - next;
+        size = std::min({2 * size, kSearchBatch, left, std::max(kFirstSearchBatch, left / 2)});
         std::future<std::unique_ptr<Batch<Found, Task>>> searching;
         if (size > 0) {
             try {
@@ -315,9 +327,12 @@ void searchEveryStar(Console& console, StarList stars, const SkyFactory& makeSky
     }
 }
 
-// Where a star's report lies in its task's ReportStream.
-struct Segment {
+// A star's report: where it lies in its task's ReportStream, and its file,
+// written ahead when that could be done.
+struct StarReport {
     std::uint64_t begin = 0, end = 0;
+    std::string path;
+    StagedFile file;
 };
 
 }  // namespace
@@ -439,24 +454,31 @@ SkyFactory searchSkyFactory(const Observatory& obs, bool precise) {
 
 void saveEveryStarSearch(Console& console, StarList stars, double jd0,
                          const SearchLimits& limits, const SkyFactory& makeSky) {
-    searchEveryStar<Segment, ReportStream>(
+    searchEveryStar<StarReport, ReportStream>(
         console, stars, makeSky,
-        [&](ReportStream& report, const Star& star, SearchSky& sky, Outcome<Segment>& outcome) {
-            outcome.found.begin = report.size();
+        [&](ReportStream& stream, const Star& star, SearchSky& sky, Outcome<StarReport>& outcome) {
+            StarReport& report = outcome.found;
+            report.begin = stream.size();
             try {
                 const long long found = searchStar(star, jd0, limits, sky, [&](const ObservableMinimum& m) {
-                    report.append(searchLine(m));
+                    stream.append(searchLine(m));
                 });
-                if (found == 0) report.append(renderSearch({}));
+                if (found == 0) stream.append(renderSearch({}));
             } catch (const Error& refusal) {
-                if (report.broken()) throw;  // the temporary file's failure, not the star's
+                if (stream.broken()) throw;  // the temporary file's failure, not the star's
                 // Lines found before the refusal stay in the stream, unused.
                 outcome.refusal = refusal.what();
+                return;
             }
-            outcome.found.end = report.size();
+            report.end = stream.size();
+            // The entry searched bears the listed star's name.
+            report.path = starSearchPath(star.name);
+            report.file = stream.stage(report.path, report.begin, report.end);
         },
-        [&](ReportStream& report, const Star& listed, Outcome<Segment>& outcome) {
-            report.save(console, starSearchPath(listed.name), outcome.found.begin, outcome.found.end);
+        [&](ReportStream& stream, const Star&, Outcome<StarReport>& outcome) {
+            StarReport& report = outcome.found;
+            if (report.file.place()) tellSaved(console, report.path);
+            else stream.save(console, report.path, report.begin, report.end);
         });
 }
 

@@ -96,9 +96,12 @@ SkyFactory searchSkyFactory(const Observatory& obs, bool precise);
 // its name (a name listed twice searches its first entry each time, and its
 // file is written twice), the report saved to starSearchPath(name) with
 // saveReport's lines, or the refusal told in one line. The searches run on
-// all cores a batch at a time; files and lines come out as one search after
-// another would leave them. A failure (a file that cannot be written) ends
-// the run at its star, after the files and lines of the stars before it.
+// all cores a batch at a time, each file written on the core that searched
+// its star and put in place in catalogue order; files and lines come out as
+// one search after another would leave them. A failure (a file that cannot
+// be written) ends the run at its star, after the files and lines of the
+// stars before it, and leaves the older files of the stars after it as
+// they were.
 void saveEveryStarSearch(Console& console, StarList stars, double jd0,
                          const SearchLimits& limits, const SkyFactory& makeSky);
 

@@ -53,9 +53,11 @@ SearchLimits limits() {
 // The search one star after another: each listed star searched with the
 // first entry of its name, its file written (twice for a name listed twice)
 // or its refusal told.
+using Files = std::map<std::string, std::string>;  // path and content
+
 struct OneByOne {
     std::string console;
-    std::map<std::string, std::string> files;
+    Files files;
 };
 OneByOne searchOneByOne(StarList stars, const SearchLimits& limits = ::kelvarix::limits()) {
     OneByOne expected;
@@ -84,9 +86,23 @@ protected:
     }
     ~EveryStarSearch() override { std::filesystem::current_path(previous_); }
 
-    // The files under output/ and their content.
-    std::map<std::string, std::string> written() const {
-        std::map<std::string, std::string> files;
+    // Files of an earlier run under output/, one for every name of the
+    // catalogue; returns them.
+    Files writeEarlierRun(StarList stars) const {
+        std::filesystem::create_directory(kReportDirectory);
+        Files files;
+        for (const Star& star : stars) {
+            const std::string path = starSearchPath(star.name);
+            if (path.size() > 200) continue;  // no such file can be
+            files[path] = "from an earlier run\n";
+            dir_.write(path, files[path]);
+        }
+        return files;
+    }
+
+    // The files under output/ and their content, temporary ones included.
+    Files written() const {
+        Files files;
         for (const auto& entry : std::filesystem::directory_iterator(kReportDirectory)) {
             const std::string path = std::string(kReportDirectory) + "/" + entry.path().filename().string();
             files[path] = dir_.read(path);
@@ -103,12 +119,20 @@ private:
     std::filesystem::path previous_;
 };
 
+// Into a new output/, and over the files of an earlier run: those of the
+// refused stars stay as they were, the others are replaced.
 TEST_F(EveryStarSearch, FilesAndLinesAreThoseOfOneSearchAfterAnother) {
     const Catalogue stars = catalogueOf(catalogue());
-    saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
     const OneByOne expected = searchOneByOne(stars);
-    EXPECT_EQ(out_.str(), expected.console);
-    EXPECT_EQ(written(), expected.files);
+    for (const bool earlierRun : {false, true}) {
+        std::filesystem::remove_all(kReportDirectory);
+        out_.str("");
+        Files files = earlierRun ? writeEarlierRun(stars) : Files{};
+        saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
+        for (const auto& [path, report] : expected.files) files[path] = report;
+        EXPECT_EQ(out_.str(), expected.console) << earlierRun;
+        EXPECT_EQ(written(), files) << earlierRun;
+    }
 }
 
 // Reports longer than a task keeps in memory, so that some lie partly in
@@ -128,21 +152,30 @@ TEST_F(EveryStarSearch, LongReportsComeOutWhole) {
     EXPECT_EQ(written(), expected.files);
 }
 
+// Into a new output/, and over the files of an earlier run, which the
+// stars from the failing one on leave as they were. Their files were
+// written ahead, as their searches were done: none of them, nor any
+// temporary file, is left.
 TEST_F(EveryStarSearch, AFileThatCannotBeWrittenEndsTheRunAtItsStar) {
     std::vector<OwnedStar> owned = catalogue();
     owned[1500].name = std::string(300, 'x');  // longer than a file name can be
     const Catalogue stars = catalogueOf(owned);
-    try {
-        saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
-        FAIL() << "the search went past the file it cannot write";
-    } catch (const Error& failure) {
-        EXPECT_NE(std::string(failure.what()).find("cannot write \"output/obs_xxx"), std::string::npos)
-            << failure.what();
-    }
-    // Nothing of the stars after it, though some of them were searched.
     const OneByOne before = searchOneByOne(StarList(stars).subspan(0, 1500));
-    EXPECT_EQ(out_.str(), before.console);
-    EXPECT_EQ(written(), before.files);
+    for (const bool earlierRun : {false, true}) {
+        std::filesystem::remove_all(kReportDirectory);
+        out_.str("");
+        Files files = earlierRun ? writeEarlierRun(stars) : Files{};
+        try {
+            saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
+            ADD_FAILURE() << "the search went past the file it cannot write";
+        } catch (const Error& failure) {
+            EXPECT_NE(std::string(failure.what()).find("cannot write \"output/obs_xxx"), std::string::npos)
+                << failure.what();
+        }
+        for (const auto& [path, report] : before.files) files[path] = report;
+        EXPECT_EQ(out_.str(), before.console) << earlierRun;
+        EXPECT_EQ(written(), files) << earlierRun;
+    }
 }
 
 TEST_F(EveryStarSearch, ExportsHoldTheMinimaOfOneSearchAfterAnother) {

@@ -2,6 +2,10 @@
 // 1 January 2020 (12 h UT) at lat 49, lon 20.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
 #include "common/text.h"
 #include "tests/support/dialogue.h"
 #include "tests/support/run_program.h"
@@ -148,6 +152,38 @@ TEST_F(StarSearchRun, AllStarsWithNothingFoundStillWriteTheirFiles) {
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* file : {"output/obs_RZ Cas.lst", "output/obs_δ Lib.lst", "output/obs_AB%2FCD%5CEF.lst"})
         EXPECT_EQ(dir.read(file), "Nothing found!") << file;
+}
+
+// Files written ahead of their turn hold a descriptor each until then: with
+// few descriptors allowed, most are written in their turn instead, and the
+// run is the same.
+TEST_F(StarSearchRun, AllStarsWithFewDescriptorsAllowed) {
+    std::string catalogue = "#EA\n";
+    for (int i = 0; i < 3000; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "V%d Zor %.4f %.3f 58849.5 %.3f 0.1\n", i, (i * 37 % 240) / 10.0,
+                      -30.0 + (i * 7 % 110), 0.3 + (i % 37) / 10.0);
+        catalogue += line;
+    }
+    dir.write("katalog.dat", catalogue);
+    const std::string input = onDate("3", "1.1.2020") + "*\n\n\n30\n2\n5\n";
+    auto takeFiles = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file("output")))
+            files[entry.path().filename().string()] = dir.read("output/" + entry.path().filename().string());
+        std::filesystem::remove_all(dir.file("output"));
+        return files;
+    };
+    RunResult plenty = runKelvarix(dir, input);
+    ASSERT_EQ(plenty.status, 0) << plenty.err;
+    const auto expected = takeFiles();
+    ASSERT_EQ(expected.size(), 3000u);
+
+    RunResult few = runProgram("/bin/sh", {"-c", "ulimit -n 48 && exec \"$KELVARIX\""}, dir.path(), input, 60,
+                               {{"KELVARIX", KELVARIX_BINARY}});
+    EXPECT_EQ(few.status, 0) << few.err;
+    EXPECT_EQ(few.out, plenty.out);
+    EXPECT_EQ(takeFiles(), expected);
 }
 
 TEST_F(StarSearchRun, FailuresEndWithStatusOne) {
