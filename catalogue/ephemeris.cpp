@@ -95,33 +95,19 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
 std::vector<NightMinimum> minimaBetween(StarList stars, const NightWindow& night,
                                         const Observatory& obs, double after, double before) {
     const SiteTerms site = siteTerms(obs.lon, obs.lat);
-    auto inside = [&](double t) { return t > after && t < before; };
-    // The times alone (no trigonometry) count each range's minima; then each
-    // range writes its minima straight to their places.
-    return gatherInOrder<std::vector<NightMinimum>>(
-        stars.size(), kStarsPerTask,
-        [&](std::size_t first, std::size_t last) {
-            std::size_t count = 0;
-            for (std::size_t i = first; i < last; ++i) {
-                const WindowMinima w = minimaTimes(stars[i], night.jd_night);
-                for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
+    return minimaInside(
+        stars, after, before, [&](const Star& star) { return minimaTimes(star, night.jd_night); },
+        [&](std::size_t i, const Star& star, const WindowMinima& w, const auto& inside, NightMinimum* out) {
+            // Altitudes only for the minima kept: about half of them.
+            std::optional<BodyTerms> body;
+            for (std::size_t j = 0; j < w.count; ++j) {
+                const double jd = w.at[j].jd;
+                if (!inside(jd)) continue;
+                if (!body) body = bodyTerms(star.ra, star.de, site);
+                *out++ = {i, jd, altitudeAt(localSiderealTime(jd, site), *body), kindOfEpoch(w.epoch[j]),
+                          unsigned(j)};
             }
-            return count;
-        },
-        [&](std::size_t first, std::size_t last, NightMinimum* out) {
-            for (std::size_t i = first; i < last; ++i) {
-                // Altitudes only for the minima kept: about half of them.
-                const Star star = stars[i];
-                const WindowMinima w = minimaTimes(star, night.jd_night);
-                std::optional<BodyTerms> body;
-                for (std::size_t j = 0; j < w.count; ++j) {
-                    const double jd = w.at[j].jd;
-                    if (!inside(jd)) continue;
-                    if (!body) body = bodyTerms(star.ra, star.de, site);
-                    *out++ = {i, jd, altitudeAt(localSiderealTime(jd, site), *body), kindOfEpoch(w.epoch[j]),
-                              unsigned(j)};
-                }
-            }
+            return out;
         });
 }
 

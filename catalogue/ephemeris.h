@@ -6,10 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "catalogue/night_window.h"
-#include "catalogue/minima.h"
-#include "catalogue/observatory.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/minima.h"
+#include "catalogue/night_window.h"
+#include "catalogue/observatory.h"
+#include "common/parallel.h"
 
 namespace kelvarix {
 
@@ -78,6 +79,33 @@ struct NightMinimum {
     double jd = 0;           // JD, UT
     double alt = 0;          // the star's altitude, degrees
 };
+
+// The frame of minimaBetween and its precise form: on all cores, for each
+// star, timesOf(star) gives its minima near the night as `count` slots with
+// times `at[j].jd`; the slots inside (after, before) are counted first, then
+// keep(i, star, times, inside, out) writes star i's NightMinimum for each slot
+// j with inside(times.at[j].jd) at out and returns the end.
+template <class TimesOf, class Keep>
+std::vector<NightMinimum> minimaInside(StarList stars, double after, double before, const TimesOf& timesOf,
+                                       const Keep& keep) {
+    auto inside = [&](double t) { return t > after && t < before; };
+    return gatherInOrder<std::vector<NightMinimum>>(
+        stars.size(), kStarsPerTask,
+        [&](std::size_t first, std::size_t last) {
+            std::size_t count = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                const auto times = timesOf(stars[i]);
+                for (std::size_t j = 0; j < times.count; ++j) count += inside(times.at[j].jd);
+            }
+            return count;
+        },
+        [&](std::size_t first, std::size_t last, NightMinimum* out) {
+            for (std::size_t i = first; i < last; ++i) {
+                const Star star = stars[i];
+                out = keep(i, star, timesOf(star), inside, out);
+            }
+        });
+}
 
 // The minima of every star within half a day of local midnight whose time
 // lies strictly between the JDs `after` and `before`, star by star in

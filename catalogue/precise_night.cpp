@@ -176,27 +176,16 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) 
 std::vector<NightMinimum> preciseMinimaBetween(StarList stars, const NightWindow& night,
                                                const Observatory& obs, double after, double before) {
     const PreciseNightSky sky = makePreciseNightSky(night, obs);
-    auto inside = [&](double t) { return t > after && t < before; };
-    return gatherInOrder<std::vector<NightMinimum>>(
-        stars.size(), kStarsPerTask,
-        [&](std::size_t first, std::size_t last) {
-            std::size_t count = 0;
-            for (std::size_t i = first; i < last; ++i) {
-                const ObservedMinima w = observedMinima(stars[i], night.jd_night);
-                for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
-            }
-            return count;
-        },
-        [&](std::size_t first, std::size_t last, NightMinimum* out) {
-            for (std::size_t i = first; i < last; ++i) {
-                const ObservedMinima w = observedMinima(stars[i], night.jd_night);
-                if (w.count == 0) continue;
-                const precise::StarPlace place = precise::starPlace(sky.sky, stars[i].ra, stars[i].de);
-                for (std::size_t j = 0; j < w.count; ++j)
-                    if (inside(w.at[j].jd))
-                        *out++ = {i, w.at[j].jd, precise::altitude(sky.sky, place, w.at[j].jd), w.at[j].kind,
-                                  unsigned(j)};
-            }
+    return minimaInside(
+        stars, after, before, [&](const Star& star) { return observedMinima(star, night.jd_night); },
+        [&](std::size_t i, const Star& star, const ObservedMinima& w, const auto& inside, NightMinimum* out) {
+            if (w.count == 0) return out;
+            const precise::StarPlace place = precise::starPlace(sky.sky, star.ra, star.de);
+            for (std::size_t j = 0; j < w.count; ++j)
+                if (inside(w.at[j].jd))
+                    *out++ = {i, w.at[j].jd, precise::altitude(sky.sky, place, w.at[j].jd), w.at[j].kind,
+                              unsigned(j)};
+            return out;
         });
 }
 
