@@ -47,6 +47,17 @@ TEST_F(Reliability, EndlessOrSpecialFilesAreRefused) {
     expectOneLine(runKelvarix(dir, "5\n", {"--config", "/dev/zero"}), "\"/dev/zero\": it is not a regular file");
 }
 
+// The chart lives in a module beside the program: one that cannot be loaded
+// is told in one line, and the other commands never load it.
+TEST_F(Reliability, AChartModuleThatCannotBeLoadedIsTold) {
+    std::filesystem::copy_file(KELVARIX_BINARY, dir.file("kelvarix"));
+    std::filesystem::permissions(dir.file("kelvarix"), std::filesystem::perms::owner_all);
+    dir.write("libkelvarix-chart.so", "not a shared object\n");
+    expectOneLine(shell("./kelvarix katalog.dat chart 1.6.2020 --png x.png"), "kelvarix: cannot load the chart: ");
+    EXPECT_FALSE(dir.exists("x.png"));
+    EXPECT_EQ(shell("./kelvarix katalog.dat info 1.6.2020").status, 0);
+}
+
 TEST_F(Reliability, LostScreenOutputIsAFailure) {
     expectOneLine(shell("$KELVARIX info 1.6.2020 > /dev/full"), "cannot write to standard output");
     expectOneLine(shell("printf '4\\nn\\ny\\n1.6.2020\\n\\n5\\n' | $KELVARIX > /dev/full"),
