@@ -49,7 +49,7 @@ from astropy.coordinates import AltAz, EarthLocation, SkyCoord, TETE, get_body
 from astropy.time import Time
 
 from astropy_sky import (DAY, GEOCENTRE, LEAP_END, LEAP_START, SUNRISE_ALT, bisect, crossings,
-                         moon_limb_altitude, moon_sun_elongation)
+                         espenak_meeus, moon_limb_altitude, moon_sun_elongation)
 
 
 def _no_polar_motion(time):
@@ -61,55 +61,6 @@ _erfa_astrom.get_polar_motion = _no_polar_motion
 _irt.get_polar_motion = _no_polar_motion
 
 # ---------------------------------------------------------------- Delta T
-
-
-def _espenak_meeus(y):
-    """Espenak & Meeus, Polynomial Expressions for Delta T (NASA)."""
-    if y < -500 or y >= 2150:
-        return -20 + 32 * ((y - 1820) / 100) ** 2
-    if y < 500:
-        u_ = y / 100
-        return (10583.6 - 1014.41 * u_ + 33.78311 * u_**2 - 5.952053 * u_**3
-                - 0.1798452 * u_**4 + 0.022174192 * u_**5 + 0.0090316521 * u_**6)
-    if y < 1600:
-        u_ = (y - 1000) / 100
-        return (1574.2 - 556.01 * u_ + 71.23472 * u_**2 + 0.319781 * u_**3
-                - 0.8503463 * u_**4 - 0.005050998 * u_**5 + 0.0083572073 * u_**6)
-    if y < 1700:
-        t = y - 1600
-        return 120 - 0.9808 * t - 0.01532 * t**2 + t**3 / 7129
-    if y < 1800:
-        t = y - 1700
-        return 8.83 + 0.1603 * t - 0.0059285 * t**2 + 0.00013336 * t**3 - t**4 / 1174000
-    if y < 1860:
-        t = y - 1800
-        return (13.72 - 0.332447 * t + 0.0068612 * t**2 + 0.0041116 * t**3
-                - 0.00037436 * t**4 + 0.0000121272 * t**5 - 0.0000001699 * t**6
-                + 0.000000000875 * t**7)
-    if y < 1900:
-        t = y - 1860
-        return (7.62 + 0.5737 * t - 0.251754 * t**2 + 0.01680668 * t**3
-                - 0.0004473624 * t**4 + t**5 / 233174)
-    if y < 1920:
-        t = y - 1900
-        return -2.79 + 1.494119 * t - 0.0598939 * t**2 + 0.0061966 * t**3 - 0.000197 * t**4
-    if y < 1941:
-        t = y - 1920
-        return 21.20 + 0.84493 * t - 0.076100 * t**2 + 0.0020936 * t**3
-    if y < 1961:
-        t = y - 1950
-        return 29.07 + 0.407 * t - t**2 / 233 + t**3 / 2547
-    if y < 1986:
-        t = y - 1975
-        return 45.45 + 1.067 * t - t**2 / 260 - t**3 / 718
-    if y < 2005:
-        t = y - 2000
-        return (63.86 + 0.3345 * t - 0.060374 * t**2 + 0.0017275 * t**3
-                + 0.000651814 * t**4 + 0.00002373599 * t**5)
-    if y < 2050:
-        t = y - 2000
-        return 62.92 + 0.32217 * t + 0.005589 * t**2
-    return -20 + 32 * ((y - 1820) / 100) ** 2 - 0.5628 * (2150 - y)
 
 
 def _year(jd):
@@ -128,12 +79,12 @@ def delta_t(jd_ut):
     y = _year(jd_ut)
     if jd_ut < LEAP_START:
         y0, y_free = _year(LEAP_START), 1961.0
-        shift = _table(LEAP_START) - _espenak_meeus(y0)
+        shift = _table(LEAP_START) - espenak_meeus(y0)
     else:
         y0, y_free = _year(LEAP_END), 2050.0
-        shift = _table(LEAP_END - 1.0) - _espenak_meeus(y0)
+        shift = _table(LEAP_END - 1.0) - espenak_meeus(y0)
     w = (y - y_free) / (y0 - y_free)
-    return _espenak_meeus(y) + (shift * w if w > 0 else 0.0)
+    return espenak_meeus(y) + (shift * w if w > 0 else 0.0)
 
 
 def at_ut(jd_ut):

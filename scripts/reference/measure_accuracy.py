@@ -56,36 +56,12 @@ from astropy.coordinates import AltAz, EarthLocation, SkyCoord, get_body
 from astropy.time import Time
 
 from astropy_sky import (DAY, GEOCENTRE, LEAP_END, LEAP_START, SUNRISE_ALT, bisect, crossings,
-                         moon_limb_altitude, moon_sun_elongation)
+                         espenak_meeus, moon_limb_altitude, moon_sun_elongation)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_PROGRAM = os.path.join(HERE, "..", "..", "build", "app", "kelvarix")
 
 # ---------------------------------------------------------------- time
-
-
-def _espenak_meeus(y):
-    """TT - UT1 (s), Espenak & Meeus polynomials, for 1900..2150 only."""
-    if y < 1920:
-        t = y - 1900
-        return -2.79 + 1.494119 * t - 0.0598939 * t**2 + 0.0061966 * t**3 - 0.000197 * t**4
-    if y < 1941:
-        t = y - 1920
-        return 21.20 + 0.84493 * t - 0.076100 * t**2 + 0.0020936 * t**3
-    if y < 1961:
-        t = y - 1950
-        return 29.07 + 0.407 * t - t**2 / 233 + t**3 / 2547
-    if y < 1986:
-        t = y - 1975
-        return 45.45 + 1.067 * t - t**2 / 260 - t**3 / 718
-    if y < 2005:
-        t = y - 2000
-        return (63.86 + 0.3345 * t - 0.060374 * t**2 + 0.0017275 * t**3
-                + 0.000651814 * t**4 + 0.00002373599 * t**5)
-    if y < 2050:
-        t = y - 2000
-        return 62.92 + 0.32217 * t + 0.005589 * t**2
-    return -20 + 32 * ((y - 1820) / 100) ** 2 - 0.5628 * (2150 - y)
 
 
 def delta_t(jd_ut):
@@ -97,7 +73,7 @@ def delta_t(jd_ut):
         iy, im, id_, fd = erfa.jd2cal(jd_ut[inside], 0.0)
         out[inside] = erfa.dat(iy, im, id_, fd) + 32.184
     for i in np.nonzero(~inside)[0]:
-        out[i] = _espenak_meeus(2000.0 + (jd_ut[i] - 2451544.5) / 365.25)
+        out[i] = espenak_meeus(2000.0 + (jd_ut[i] - 2451544.5) / 365.25)
     return out
 
 
