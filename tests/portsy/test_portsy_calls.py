@@ -146,18 +146,21 @@ class InitTest(PortsyTestCase):
         ("NT, null handle is not closed", 2, 0, 0, [VERSION_QUERY, OPEN_DEVICE]),
     ]
 
+    def assertInitCalls(self, windows, expected, calls):
+        """init, found by each lookup, returns `expected` after exactly `calls`."""
+        sandbox = load(windows)
+        for lookup, init in self.lookups(sandbox, "init"):
+            with self.subTest(lookup=lookup):
+                windows.calls.clear()
+                result = sandbox.call(init)
+                self.assertEqual(result.value, expected)
+                self.assertEqual(windows.calls, calls)
+                self.assertCallBehaved(result, "init")
+
     def test_cases(self):
         for case, platform_id, device, expected, calls in self.CASES:
             with self.subTest(case=case):
-                windows = FakeWindows(platform_id=platform_id, device=device)
-                sandbox = load(windows)
-                for lookup, init in self.lookups(sandbox, "init"):
-                    with self.subTest(lookup=lookup):
-                        windows.calls.clear()
-                        result = sandbox.call(init)
-                        self.assertEqual(result.value, expected)
-                        self.assertEqual(windows.calls, calls)
-                        self.assertCallBehaved(result, "init")
+                self.assertInitCalls(FakeWindows(platform_id=platform_id, device=device), expected, calls)
 
     # A failed version query counts as NT: the device is tried either way.
     # (case, platform id left in the record by the failed call or None,
@@ -178,14 +181,7 @@ class InitTest(PortsyTestCase):
             with self.subTest(case=case):
                 windows = FakeWindows(device=device, version_fails=True,
                                       failed_platform_id=left_platform)
-                sandbox = load(windows)
-                for lookup, init in self.lookups(sandbox, "init"):
-                    with self.subTest(lookup=lookup):
-                        windows.calls.clear()
-                        result = sandbox.call(init)
-                        self.assertEqual(result.value, expected)
-                        self.assertEqual(windows.calls, calls)
-                        self.assertCallBehaved(result, "init")
+                self.assertInitCalls(windows, expected, calls)
 
     def test_two_calls_open_and_close_the_device_twice(self):
         windows = FakeWindows(platform_id=2, device=DRIVER_HANDLE)
