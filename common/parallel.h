@@ -30,14 +30,6 @@ Container gatherInOrder(std::size_t count, std::size_t grain,
                         const std::function<std::size_t(std::size_t, std::size_t)>& size,
                         const std::function<void(std::size_t, std::size_t,
                                                  typename Container::value_type*)>& fill);
-// The same into `out`, whose content is replaced and whose memory is used
-// again when big enough: fresh memory is dear, and a report made block by
-// block needs it only for the first block.
-template <class Container>
-void gatherInOrder(std::size_t count, std::size_t grain,
-                   const std::function<std::size_t(std::size_t, std::size_t)>& size,
-                   const std::function<void(std::size_t, std::size_t, typename Container::value_type*)>& fill,
-                   Container& out);
 
 }  // namespace kelvarix
 

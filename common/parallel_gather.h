@@ -9,10 +9,10 @@
 namespace kelvarix {
 
 template <class Container>
-void gatherInOrder(std::size_t count, std::size_t grain,
-                   const std::function<std::size_t(std::size_t, std::size_t)>& size,
-                   const std::function<void(std::size_t, std::size_t, typename Container::value_type*)>& fill,
-                   Container& out) {
+Container gatherInOrder(std::size_t count, std::size_t grain,
+                        const std::function<std::size_t(std::size_t, std::size_t)>& size,
+                        const std::function<void(std::size_t, std::size_t,
+                                                 typename Container::value_type*)>& fill) {
     // Fixed ranges, so that the sizing pass and the filling pass agree.
     if (grain == 0) grain = 1;
     const std::size_t ranges = (count + grain - 1) / grain;
@@ -27,11 +27,9 @@ void gatherInOrder(std::size_t count, std::size_t grain,
     });
     std::inclusive_scan(offset.begin(), offset.end(), offset.begin());
 
-    out.clear();
-    if (out.capacity() < offset[ranges]) {
-        out.reserve(offset[ranges]);
-        prepareBigBuffer(out.data(), offset[ranges] * sizeof(typename Container::value_type));
-    }
+    Container out;
+    out.reserve(offset[ranges]);
+    prepareBigBuffer(out.data(), offset[ranges] * sizeof(typename Container::value_type));
     out.resize(offset[ranges]);
     forEachInOrder(ranges, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t r = first; r < last; ++r) {
@@ -39,15 +37,6 @@ void gatherInOrder(std::size_t count, std::size_t grain,
             fill(from, to, out.data() + offset[r]);
         }
     });
-}
-
-template <class Container>
-Container gatherInOrder(std::size_t count, std::size_t grain,
-                        const std::function<std::size_t(std::size_t, std::size_t)>& size,
-                        const std::function<void(std::size_t, std::size_t,
-                                                 typename Container::value_type*)>& fill) {
-    Container out;
-    gatherInOrder(count, grain, size, fill, out);
     return out;
 }
 

@@ -43,30 +43,11 @@ void appendLine(std::string& out, const NightMinimum& m, StarList stars, double 
     appendTail(out, m.jd, jd_night0, m.kind);
 }
 
-// The lines of a block of minima, made on all cores, into `text`.
-void renderBlock(std::span<const NightMinimum> minima, StarList stars, double jd_night0, std::string& text) {
-    constexpr std::size_t kLinesPerTask = 4096;
-    gatherInOrder<std::string>(
-        minima.size(), kLinesPerTask,
-        [&](std::size_t first, std::size_t last) {
-            std::size_t bytes = 0;
-            std::string line;
-            for (std::size_t i = first; i < last; ++i) {
-                line.clear();
-                appendLine(line, minima[i], stars, jd_night0);
-                bytes += line.size();
-            }
-            return bytes;
-        },
-        [&](std::size_t first, std::size_t last, char* out) {
-            std::string line;
-            for (std::size_t i = first; i < last; ++i) {
-                line.clear();
-                appendLine(line, minima[i], stars, jd_night0);
-                out = std::copy(line.begin(), line.end(), out);
-            }
-        },
-        text);
+// The list's lines, made in ranges on all cores.
+RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars, double jd_night0) {
+    return {minima.size(), [=](std::size_t first, std::size_t last, std::string& out) {
+                for (std::size_t i = first; i < last; ++i) appendLine(out, minima[i], stars, jd_night0);
+            }};
 }
 
 }  // namespace
@@ -124,17 +105,7 @@ void sortNightList(std::vector<NightMinimum>& minima, StarList stars,
 
 void renderNightList(std::span<const NightMinimum> minima, StarList stars, double jd_night0,
                      const std::function<void(std::string_view)>& sink) {
-    // A big catalogue's night keeps millions of lines: their text is made a
-    // block at a time, in ranges on all cores, each range writing straight
-    // to its place, and each block handed on before the next is made in the
-    // same memory.
-    constexpr std::size_t kLinesPerBlock = std::size_t{1} << 16;
-    std::string block;
-    for (std::size_t first = 0; first < minima.size(); first += kLinesPerBlock) {
-        renderBlock(minima.subspan(first, std::min(kLinesPerBlock, minima.size() - first)), stars, jd_night0,
-                    block);
-        sink(block);
-    }
+    renderRanged(nightListLines(minima, stars, jd_night0), sink);
 }
 
 std::string renderNightList(std::span<const NightMinimum> minima, StarList stars,
@@ -160,13 +131,9 @@ void runNightList(Console& console, StarList stars, const Observatory& obs,
     std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
     sortNightList(minima, stars, order);
     // The list goes out a block at a time, so its text is never held whole;
-    // to a file, each block's lines are written by the cores that made them.
+    // to a file, each block is written while the next is made.
     if (console.ask("Output device: file (f) / screen (s) ") == "f") {
-        const RangedReport lines{minima.size(), [&](std::size_t from, std::size_t to, std::string& out) {
-                                     for (std::size_t i = from; i < to; ++i)
-                                         appendLine(out, minima[i], stars, night.jd_night0);
-                                 }};
-        saveReport(console, nightListPath(first, second, order), lines);
+        saveReport(console, nightListPath(first, second, order), nightListLines(minima, stars, night.jd_night0));
     } else {
         showReport(console, [&](const std::function<void(std::string_view)>& sink) {
             renderNightList(minima, stars, night.jd_night0, sink);

@@ -45,6 +45,8 @@ struct RangedReport {
     std::function<void(std::size_t first, std::size_t last, std::string& out)> append;
 };
 void saveReport(Console& console, const std::string& path, const RangedReport& report);
+// The same report's text handed to sink in order, made as for saveReport.
+void renderRanged(const RangedReport& report, const std::function<void(std::string_view)>& sink);
 
 // The same for a report spooled to a temporary file, read in pieces.
 void showReport(Console& console, Spool& report);
