@@ -4,8 +4,6 @@
 
 #include "app/config.h"
 #include "app/date_input.h"
-#include "catalogue/night_window.h"
-#include "catalogue/precise_night.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/night_window.h"
 #include "catalogue/precise_night.h"
