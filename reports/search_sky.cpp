@@ -24,13 +24,12 @@ double StandardSearchSky::sunAltitude(double jd) { return EQ2Alt(jd, sun_.ra, su
 PreciseSearchSky::PreciseSearchSky(const Observatory& obs) : obs_(obs), site_(preciseSite(obs)) {}
 
 void PreciseSearchSky::beginSearch() {
-    // The frame depends on the instant it was made for; the Sun's altitudes
-    // kept are those of their instants alone. The star's light times and
-    // place are those of the star searched last, which may have been shown
-    // at the same address as this one.
+    // A search is of one star: the light times and place kept are those of
+    // the star searched before. The frame depends on the instant it was made
+    // for; the Sun's altitudes kept are those of their instants alone.
     sky_.reset();
-    placeOf_ = nullptr;
-    shiftOf_ = nullptr;
+    placeKnown_ = false;
+    shiftKnown_ = false;
 }
 
 bool PreciseSearchSky::mayPass(const Star& star, const double (&at)[3], double minAlt, double maxSun) {
@@ -54,12 +53,12 @@ double PreciseSearchSky::observed(const Star& star, double t) {
     // millisecond.
     const double hour = std::floor(t * 24.0);
     if (!std::isfinite(hour)) return precise::observedUt(t, star.epochs, star.ra, star.de);
-    if (shiftOf_ != &star || hour != shiftHour_) {
+    if (!shiftKnown_ || hour != shiftHour_) {
         for (int i = 0; i < 2; ++i) {
             const double at = (hour + i) / 24.0;
             shiftAt_[i] = precise::observedUt(at, star.epochs, star.ra, star.de) - at;
         }
-        shiftOf_ = &star;
+        shiftKnown_ = true;
         shiftHour_ = hour;
     }
     const double f = t * 24.0 - hour;
@@ -69,11 +68,11 @@ double PreciseSearchSky::observed(const Star& star, double t) {
 double PreciseSearchSky::starAltitude(const Star& star, double jd) {
     if (!sky_ || !(std::abs(jd - sky_->jdNightUt) <= 0.5)) {
         sky_ = precise::makePreciseSky(jd, site_);
-        placeOf_ = nullptr;
+        placeKnown_ = false;
     }
-    if (placeOf_ != &star) {
+    if (!placeKnown_) {
         place_ = precise::starPlace(*sky_, star.ra, star.de);
-        placeOf_ = &star;
+        placeKnown_ = true;
     }
     return precise::altitude(*sky_, place_, jd);
 }

@@ -19,11 +19,12 @@ namespace kelvarix {
 class SearchSky {
 public:
     virtual ~SearchSky() = default;
-    // Called as a star's search begins: the sky drops what would make this
-    // search's figures depend on the searches it served before (the precise
-    // sky's frame of the day), so that one sky serves star after star and
-    // each finds what it finds searched alone. Exact values kept for reuse
-    // stay.
+    // Called as a star's search begins; until the next call, every star
+    // passed is that one star. The sky drops what would make this search's
+    // figures depend on the searches it served before (the precise sky's
+    // frame of the day, the star's light times and place), so that one sky
+    // serves star after star and each finds what it finds searched alone.
+    // Exact values kept for reuse stay.
     virtual void beginSearch() {}
     // The instant (JD, UT) at which the minimum at the catalogue's time t of
     // the star is seen.
@@ -81,14 +82,14 @@ private:
     // holding the last minimum, and the Sun's altitude at the ends of 5-minute
     // spans: a short-period star has thousands of minima a day, and each
     // exact value costs tens of microseconds.
-    const Star* shiftOf_ = nullptr;
+    bool shiftKnown_ = false;
     double shiftHour_ = std::numeric_limits<double>::quiet_NaN();
     double shiftAt_[2] = {0, 0};
     std::unordered_map<long long, double> sunAltitudes_;
     // The frame of the day being searched, and the star's place in it;
     // renewed when the search moves more than half a day away.
     std::optional<precise::PreciseSky> sky_;
-    const Star* placeOf_ = nullptr;
+    bool placeKnown_ = false;
     precise::StarPlace place_{};
 };
 
