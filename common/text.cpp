@@ -1,5 +1,8 @@
 #include "common/text.h"
 
+#include <bit>
+#include <cstring>
+
 namespace kelvarix {
 
 std::string_view trim(std::string_view s) {
@@ -8,9 +11,40 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+namespace {
+
+// Eight bytes at a time, as one word: lines run to some tens of bytes, and a
+// catalogue holds millions of them.
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t wordAt(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The high bit of the first byte of `word` that is zero is set, and no bit
+// below it (bits above it may be set too).
+std::uint64_t firstZeroByte(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
+
+// Index of the first LF or CR at or behind `from`, text.size() if none.
+std::size_t lineEndFrom(std::string_view text, std::size_t from) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = wordAt(text.data() + i);
+        const std::uint64_t ends = firstZeroByte(word ^ (kOnes * '\n')) | firstZeroByte(word ^ (kOnes * '\r'));
+        if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    }
+    while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
+    return i;
+}
+
+}  // namespace
+
 std::string_view nextLine(std::string_view text, std::size_t& start) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::size_t end = lineEndFrom(text, start);
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
@@ -31,12 +65,58 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+namespace {
+
+// The high bit of the first byte of `word` below `n` (at most 128) is set,
+// and no bit below it.
+std::uint64_t firstByteBelow(std::uint64_t word, unsigned char n) {
+    return (word - kOnes * n) & ~word & kHighBits;
+}
+
+// The high bit of every byte of `word` that is not zero is set, and no other.
+std::uint64_t nonZeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t kLowBits = ~kHighBits;
+    return (word | ((word & kLowBits) + kLowBits)) & kHighBits;
+}
+
+// Index of the first white space at or behind `from`, s.size() if none.
+std::size_t spaceFrom(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    while (i + 8 <= s.size()) {
+        const std::uint64_t low = firstByteBelow(wordAt(s.data() + i), ' ' + 1);
+        if (low == 0) {
+            i += 8;
+            continue;
+        }
+        i += static_cast<std::size_t>(std::countr_zero(low)) / 8;
+        if (isSpace(s[i])) return i;
+        ++i;  // a control character, which is no white space
+    }
+    while (i < s.size() && !isSpace(s[i])) ++i;
+    return i;
+}
+
+// Index of the first byte that is no white space at or behind `from`,
+// s.size() if none. Blanks are skipped a word at a time.
+std::size_t nonSpaceFrom(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    for (; i + 8 <= s.size(); i += 8) {
+        const std::uint64_t other = nonZeroBytes(wordAt(s.data() + i) ^ (kOnes * ' '));
+        if (other != 0) {
+            i += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+            break;
+        }
+    }
+    while (i < s.size() && isSpace(s[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
 std::string_view takeWord(std::string_view& s) {
-    std::size_t end = 0;
-    while (end < s.size() && !isSpace(s[end])) ++end;
-    std::string_view word = s.substr(0, end);
-    s.remove_prefix(end);
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    const std::size_t end = spaceFrom(s, 0);
+    const std::string_view word = s.substr(0, end);
+    s.remove_prefix(nonSpaceFrom(s, end));
     return word;
 }
 
@@ -75,7 +155,9 @@ std::size_t firstInvalidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t i = 0;
     while (i < s.size()) {
-        if (p[i] < 0x80) { ++i; continue; }  // the common case, kept short
+        // The common case, kept short: ASCII, a word at a time.
+        if (i + 8 <= s.size() && (wordAt(s.data() + i) & kHighBits) == 0) { i += 8; continue; }
+        if (p[i] < 0x80) { ++i; continue; }
         std::size_t len = sequenceLength(p + i, s.size() - i);
         if (len == 0) return i;
         i += len;

@@ -18,6 +18,61 @@ TEST(Text, LinesEndWithLfCrLfOrCr) {
     EXPECT_EQ(lineNumberAt("a\r\nb\rc", 5), 3u);
 }
 
+// Texts are scanned a word of eight bytes at a time: a line end or a fault
+// is found at every place within a word and in the bytes behind the last
+// whole word, and bytes that differ from LF, CR or ASCII only in their high
+// bit are not taken for them.
+TEST(Text, ScansFindEveryPlaceInAWord) {
+    for (std::size_t length = 1; length <= 24; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
+            std::string text(length, '\x8a');  // LF with its high bit set
+            for (std::size_t i = 0; i < at; ++i) text[i] = i % 2 ? 'x' : '\x8d';  // CR likewise
+            for (const char* end : {"\n", "\r", "\r\n"}) {
+                std::string t = text.substr(0, at) + end + text.substr(at);
+                std::size_t start = 0;
+                EXPECT_EQ(nextLine(t, start), std::string_view(t).substr(0, at));
+                EXPECT_EQ(start, at + std::string_view(end).size());
+            }
+            std::string ascii(length, 'a');
+            EXPECT_EQ(firstInvalidUtf8(ascii), length);
+            ascii[at] = '\xff';
+            EXPECT_EQ(firstInvalidUtf8(ascii), at);
+            ascii[at] = '\xc3';  // "é", whole unless cut by the end
+            if (at + 1 < length) ascii[at + 1] = '\xa9';
+            EXPECT_EQ(firstInvalidUtf8(ascii), at + 1 == length ? at : length);
+        }
+        std::string noEnd(length, '\x8a');
+        std::size_t start = 0;
+        EXPECT_EQ(nextLine(noEnd, start).size(), length);
+    }
+}
+
+TEST(Text, WordsEndAtWhiteSpaceAtEveryPlaceInAWord) {
+    // Control characters other than white space belong to the word, and so
+    // does a byte that differs from a blank only in its high bit.
+    const char fillers[] = {'a', '\x01', '\xa0', '\x1f'};
+    const char* const gaps[] = {" ", "\t", "  \t ", "\x0b\x0c\r\n", "          ", " \t                 "};
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (const char* gap : gaps) {
+            for (std::size_t tail = 0; tail <= 9; ++tail) {
+                std::string word;
+                for (std::size_t i = 0; i < length; ++i) word += fillers[(i * 7 + length) % 4];
+                const std::string rest(tail, 'z');
+                const std::string line = word + gap + rest;
+                std::string_view text = line;
+                SCOPED_TRACE(std::to_string(length) + " " + std::to_string(tail));
+                EXPECT_EQ(takeWord(text), word);
+                EXPECT_EQ(text, rest);
+            }
+        }
+        const std::string alone(length, '\x01');
+        std::string_view rest = alone;
+        EXPECT_EQ(takeWord(rest), alone);
+        EXPECT_TRUE(rest.empty());
+    }
+}
+
 TEST(Text, Utf8IsCheckedAndCountedInCharacters) {
     EXPECT_EQ(firstInvalidUtf8("δ Lib β Per"), std::string_view("δ Lib β Per").size());
     EXPECT_EQ(firstInvalidUtf8("\xff"), 0u);
