@@ -42,6 +42,7 @@ public:
     }
 
     double number(std::string_view field, const char* what) const {
+        if (double value; parsePlainNumber(field, value)) return value;
         std::optional<double> value = parseNumber(field);
         if (!value) fail(std::string("the ") + what + " " + quoted(field) + " is not a number");
         return *value;

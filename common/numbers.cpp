@@ -61,22 +61,26 @@ Shape decimalShape(std::string_view s) {
 
 }  // namespace
 
+bool parsePlainNumber(std::string_view text, double& value) {
+    const std::string_view s = trim(text);
+    if (s.empty()) return false;
+    // Digits (or a point) first rule out the words from_chars takes ("inf",
+    // "nan"), so text it reads whole, in range, is a number as plain decimal
+    // notation means it.
+    const bool hasSign = s.front() == '-' || s.front() == '+';
+    const std::string_view body = hasSign ? s.substr(1) : s;
+    if (body.empty() || !(isDigit(body.front()) || body.front() == '.')) return false;
+    double read = 0.0;
+    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), read, std::chars_format::general);
+    if (ec != std::errc() || end != body.data() + body.size()) return false;
+    value = s.front() == '-' ? -read : read;
+    return true;
+}
+
 std::optional<double> parseNumber(std::string_view text) {
-    std::string_view s = trim(text);
+    if (double value; parsePlainNumber(text, value)) return value;
+    const std::string_view s = trim(text);
     if (s.empty()) return std::nullopt;
-    // The common case at once: digits (or a point) first rule out the words
-    // from_chars takes ("inf", "nan"), so text it reads whole, in range, is a
-    // number as plain decimal notation means it. A catalogue holds millions.
-    {
-        const bool negative = s.front() == '-' || s.front() == '+';
-        std::string_view body = negative ? s.substr(1) : s;
-        if (!body.empty() && (isDigit(body.front()) || body.front() == '.')) {
-            double value = 0.0;
-            auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
-                                             std::chars_format::general);
-            if (ec == std::errc() && end == body.data() + body.size()) return s.front() == '-' ? -value : value;
-        }
-    }
     Shape shape = decimalShape(s);
     if (shape.length == 0 || shape.length != s.size()) return std::nullopt;
     // from_chars takes no leading '+'.

@@ -10,6 +10,12 @@ namespace kelvarix {
 
 std::optional<double> parseNumber(std::string_view text);
 
+// parseNumber's common case, digits read whole and in range, for code that
+// reads millions of numbers: true with parseNumber's value, or false when
+// the text needs parseNumber's full reading (which may still find a number).
+// Takes no std::optional: returning one through memory stalls the caller.
+bool parsePlainNumber(std::string_view text, double& value);
+
 // A whole decimal number (optional sign, digits only), white space around
 // allowed. Values beyond the range of long long are not numbers.
 std::optional<long long> parseWhole(std::string_view text);

@@ -18,14 +18,27 @@ TEST(ParseNumber, AcceptsPlainDecimalNumbers) {
         auto v = parseNumber(c.text);
         ASSERT_TRUE(v.has_value()) << c.text;
         EXPECT_EQ(*v, c.value) << c.text;
+        // The common case's shortcut gives the same value or leaves the text
+        // to the full reading (an underflow to zero among them).
+        if (double plain; parsePlainNumber(c.text, plain)) {
+            EXPECT_EQ(plain, c.value) << c.text;
+        }
     }
+    double plain = 1;
+    EXPECT_FALSE(parsePlainNumber("1e-400", plain));
+    EXPECT_TRUE(parsePlainNumber("-0", plain));
+    EXPECT_TRUE(std::signbit(plain));
 }
 
 TEST(ParseNumber, RefusesEverythingElse) {
     const char* cases[] = {"", "   ", "nan", "inf", "-inf", "Infinity", "0x10", "1_000", "1,5",
                            "1e", "e5", ".", "+", "-", "1.2.3", "12abc", "1e999", "-1e400e",
                            "1 2", "--1", "1e+", "١٢"};
-    for (const char* text : cases) EXPECT_FALSE(parseNumber(text).has_value()) << text;
+    double plain = 0;
+    for (const char* text : cases) {
+        EXPECT_FALSE(parseNumber(text).has_value()) << text;
+        EXPECT_FALSE(parsePlainNumber(text, plain)) << text;
+    }
     EXPECT_FALSE(parseNumber("1e999").has_value());
     EXPECT_FALSE(parseNumber("123456789e301").has_value());
 }
