@@ -43,11 +43,16 @@ void appendLine(std::string& out, const NightMinimum& m, StarList stars, double 
     appendTail(out, m.jd, jd_night0, m.kind);
 }
 
+// A line with a name of up to 10 characters takes 58 bytes.
+constexpr std::size_t kTypicalLineBytes = 64;
+
 // The list's lines, made in ranges on all cores.
 RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars, double jd_night0) {
-    return {minima.size(), [=](std::size_t first, std::size_t last, std::string& out) {
+    return {minima.size(),
+            [=](std::size_t first, std::size_t last, std::string& out) {
                 for (std::size_t i = first; i < last; ++i) appendLine(out, minima[i], stars, jd_night0);
-            }};
+            },
+            kTypicalLineBytes};
 }
 
 }  // namespace

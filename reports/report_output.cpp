@@ -48,6 +48,7 @@ std::size_t makeBlock(const RangedReport& report, std::size_t first, std::vector
         for (std::size_t r = firstRange; r < lastRange; ++r) {
             const std::size_t from = first + r * kItemsPerRange;
             block[r].clear();
+            block[r].reserve(kItemsPerRange * report.itemBytes);
             report.append(from, std::min(report.count, from + kItemsPerRange), block[r]);
         }
     });

@@ -43,6 +43,9 @@ void saveReport(Console& console, const std::string& path, const ReportPieces& r
 struct RangedReport {
     std::size_t count = 0;
     std::function<void(std::size_t first, std::size_t last, std::string& out)> append;
+    // About how many bytes an item's text takes: room for a range of them is
+    // made at once rather than by growing the text again and again.
+    std::size_t itemBytes = 0;
 };
 void saveReport(Console& console, const std::string& path, const RangedReport& report);
 // The same report's text handed to sink in order, made as for saveReport.
