@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/format.h"
 
@@ -79,6 +84,40 @@ TEST(AppendFixed, PrintsWhatTheFixedFieldPrints) {
         out += '|';
         appendFixed(out, v, 0, 5);
         EXPECT_EQ(out, fmt::format("{:2.0f}|{:5.2f}|{:.5f}", Num{v}, Num{v}, Num{v})) << v;
+    }
+}
+
+// appendFixed takes a shortcut for most values; std::to_chars, printf's
+// digits, is the reference for every value and precision, halves to even
+// included.
+TEST(AppendFixed, DigitsAreThoseOfToCharsForEveryPrecision) {
+    std::mt19937_64 random(18122026);
+    std::vector<double> values;
+    for (int i = 0; i < 200000; ++i) {
+        // Magnitudes from 1e-12 to 1e16, beyond the shortcut at the top.
+        const double exponent = std::uniform_real_distribution<double>(-12, 16)(random);
+        values.push_back((i % 2 ? -1 : 1) * std::pow(10.0, exponent));
+        values.push_back(std::bit_cast<double>(random() >> 2));  // any bits of a positive double
+    }
+    for (int precision = 0; precision <= 10; ++precision) {
+        // An exact half at the last decimal: an odd number over 2^(precision+1).
+        for (int i = 0; i < 20000; ++i) {
+            const double half = std::ldexp(static_cast<double>(2 * (random() >> 24) + 1), -(precision + 1));
+            for (double v : {half, -half, std::nextafter(half, 0.0), std::nextafter(half, kInf)})
+                values.push_back(v);
+        }
+    }
+    for (double v : {0.0, -0.0, 5e-324, -5e-324, 0.5, 4503599627370495.5, 4503599627370496.0, 1e15, 2459002.276625})
+        values.push_back(v);
+    for (int precision = 0; precision <= 10; ++precision) {
+        for (double v : values) {
+            std::string out;
+            appendFixed(out, v, 0, precision);
+            char expected[400];
+            char* end = std::to_chars(expected, expected + sizeof expected, v, std::chars_format::fixed, precision).ptr;
+            ASSERT_EQ(out, std::string_view(expected, static_cast<std::size_t>(end - expected)))
+                << std::hexfloat << v << " precision " << precision;
+        }
     }
 }
 
