@@ -4,6 +4,7 @@
 // and a failure reported as the plain loop would have met it first.
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace kelvarix {
 
@@ -30,6 +31,13 @@ Container gatherInOrder(std::size_t count, std::size_t grain,
                         const std::function<std::size_t(std::size_t, std::size_t)>& size,
                         const std::function<void(std::size_t, std::size_t,
                                                  typename Container::value_type*)>& fill);
+
+// Removes the items for which drop(item) holds, keeping the others in their
+// order, as std::erase_if does: each range of items on a core of its own,
+// then the ranges' kept items moved together. drop must be safe to call from
+// several threads at once.
+template <class T, class Drop>
+void eraseIfInOrder(std::vector<T>& items, const Drop& drop);
 
 }  // namespace kelvarix
 

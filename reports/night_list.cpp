@@ -65,12 +65,12 @@ std::vector<NightMinimum> nightMinima(StarList stars, const Observatory& obs,
 }
 
 void keepHighEnough(std::vector<NightMinimum>& minima, double minAlt) {
-    std::erase_if(minima, [&](const NightMinimum& m) { return !(m.alt >= minAlt); });
+    eraseIfInOrder(minima, [&](const NightMinimum& m) { return !(m.alt >= minAlt); });
 }
 
 void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, double maxSun, bool precise) {
     const precise::Site site = preciseSite(obs);
-    std::erase_if(minima, [&](const NightMinimum& m) {
+    eraseIfInOrder(minima, [&](const NightMinimum& m) {
         double sunAlt;
         if (precise) {
             sunAlt = precise::sunTopocentric(m.jd, site).altitudeDeg;

@@ -66,5 +66,32 @@ TEST(GatherInOrder, ManyRangesGiveTheTextOfOnePlainLoop) {
     }
 }
 
+// Over several ranges of 65536 items and within one, dropping none, all,
+// or a pattern that leaves each range a different share, the survivors are
+// those of std::erase_if in the same order.
+TEST(EraseIfInOrder, KeepsWhatStdEraseIfKeeps) {
+    struct Case {
+        const char* what;
+        std::size_t count;
+        bool (*drop)(std::size_t);
+    };
+    const Case cases[] = {
+        {"none", 200000, [](std::size_t) { return false; }},
+        {"all", 200000, [](std::size_t) { return true; }},
+        {"a share growing range by range", 300000, [](std::size_t i) { return i % 7 < (i >> 16) + 1; }},
+        {"the first range whole, the rest", 140000, [](std::size_t i) { return i >= 65536; }},
+        {"one short range", 1000, [](std::size_t i) { return i % 3 == 0; }},
+        {"empty", 0, [](std::size_t) { return true; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::size_t> items(c.count);
+        for (std::size_t i = 0; i < c.count; ++i) items[i] = i;
+        std::vector<std::size_t> expected = items;
+        std::erase_if(expected, c.drop);
+        eraseIfInOrder(items, c.drop);
+        EXPECT_EQ(items, expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kelvarix
