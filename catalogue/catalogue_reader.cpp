@@ -158,12 +158,25 @@ struct Piece {
     // they are put in place.
     std::string texts;
     std::vector<std::pair<std::string, precise::EpochSystem>> groups;
+
+    // The piece made anew for the lines `lines` of the next window; its
+    // buffers keep their memory, so a big file's windows take no fresh
+    // memory after the first.
+    void reuseFor(std::string_view lines) {
+        std::string keptTexts = std::move(texts);
+        auto keptGroups = std::move(groups);
+        keptTexts.clear();
+        keptGroups.clear();
+        *this = Piece();
+        text = lines;
+        texts = std::move(keptTexts);
+        groups = std::move(keptGroups);
+    }
 };
 
 // Cuts the text into pieces of about `bytes` bytes, each ending behind a line
 // end (never between the CR and LF of one line end) or at the text's end.
-// The pieces of the window before are reused: their buffers keep their
-// memory, so a big file's windows take no fresh memory after the first.
+// The pieces of the window before are reused.
 void cutIntoPieces(std::string_view text, std::size_t bytes, std::vector<Piece>& pieces) {
     std::size_t count = 0;
     std::size_t start = 0;
@@ -178,15 +191,7 @@ void cutIntoPieces(std::string_view text, std::size_t bytes, std::vector<Piece>&
             end = std::min(end + 1, text.size());
         }
         if (count == pieces.size()) pieces.emplace_back();
-        Piece& piece = pieces[count++];
-        std::string texts = std::move(piece.texts);
-        auto groups = std::move(piece.groups);
-        texts.clear();
-        groups.clear();
-        piece = Piece();
-        piece.text = text.substr(start, end - start);
-        piece.texts = std::move(texts);
-        piece.groups = std::move(groups);
+        pieces[count++].reuseFor(text.substr(start, end - start));
         start = end;
     }
     pieces.resize(count);
