@@ -72,7 +72,7 @@ void Catalogue::grow(std::size_t count) {
             // big catalogue's blocks are whole from the start.
             const std::size_t capacity = count >= kBlockSize / 4 ? kBlockSize
                                          : std::min(kBlockSize, std::max(at + n, 2 * lastBlockCapacity_));
-            auto records = std::make_unique_for_overwrite<Record[]>(capacity);
+            auto records = allocateBig<Record>(capacity);
             if (block < blocks_.size()) {
                 std::copy(blocks_[block].get(), blocks_[block].get() + at, records.get());
                 blocks_[block] = std::move(records);

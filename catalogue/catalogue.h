@@ -90,7 +90,7 @@ private:
     void grow(std::size_t count);
     std::string_view nameAt(std::uint32_t text) const;
 
-    std::vector<std::unique_ptr<Record[]>> blocks_;
+    std::vector<std::unique_ptr<Record[], BigDelete>> blocks_;
     std::size_t lastBlockCapacity_ = 0;  // records the last block has room for
     std::size_t size_ = 0;
     // Each star's name and remark, each as its length (7 bits a byte, low

@@ -102,14 +102,14 @@ struct FileWindows::Reading {
     Reading(const std::string& path, std::size_t windowBytes) : path(path), file(this->path) {
         capacity = static_cast<std::size_t>(
             std::min<std::uint64_t>(std::max<std::size_t>(windowBytes, 1), file.size()));
-        buffer = std::make_unique_for_overwrite<char[]>(capacity);
+        buffer = allocateBig<char>(capacity);
         prepareBigBuffer(buffer.get(), capacity);
     }
 
     std::string path;
     InputFile file;
     std::size_t capacity = 0;
-    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<char[], BigDelete> buffer;
     std::uint64_t read = 0;  // bytes of the file read so far
     std::size_t window = 0;  // bytes of the buffer handed out last time
     std::size_t held = 0;    // bytes behind it: the start of a line
@@ -137,7 +137,7 @@ std::string_view FileWindows::next() {
         if (r.held == r.capacity) {
             // A line longer than the window: the window grows to hold it.
             r.capacity = static_cast<std::size_t>(std::min<std::uint64_t>(2 * r.capacity, size));
-            auto bigger = std::make_unique_for_overwrite<char[]>(r.capacity);
+            auto bigger = allocateBig<char>(r.capacity);
             std::copy(r.buffer.get(), r.buffer.get() + r.held, bigger.get());
             r.buffer = std::move(bigger);
         }

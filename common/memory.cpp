@@ -15,8 +15,6 @@ namespace kelvarix {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 // The whole pages of [data, data + bytes).
 std::pair<std::uintptr_t, std::uintptr_t> wholePages(const void* data, std::size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -35,12 +33,12 @@ void adviseHugePages(const void* data, std::size_t bytes) {
 void faultInParallel(const void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     // Fewer pages are faulted in soon enough by whoever fills them.
-    if (bytes < 2 * kHugePage) return;
+    if (bytes < 2 * kHugePageBytes) return;
     const auto pages = wholePages(data, bytes);
     const std::uintptr_t begin = pages.first, end = pages.second;
     // Pieces of whole huge pages, faulted in in parallel.
-    constexpr std::uintptr_t kPiece = 4 * kHugePage;
-    const std::uintptr_t first = begin & ~(kHugePage - 1);
+    constexpr std::uintptr_t kPiece = 4 * kHugePageBytes;
+    const std::uintptr_t first = begin & ~(kHugePageBytes - 1);
     const std::size_t pieces = (end - first + kPiece - 1) / kPiece;
     forEachInOrder(pieces, 1, [&](std::size_t firstPiece, std::size_t lastPiece) {
         for (std::size_t i = firstPiece; i < lastPiece; ++i) {
@@ -57,7 +55,7 @@ void faultInParallel(const void* data, std::size_t bytes) {
 
 void prepareBigBuffer(const void* data, std::size_t bytes) {
     // Below two huge pages no whole one surely fits inside.
-    if (bytes < 2 * kHugePage) return;
+    if (bytes < 2 * kHugePageBytes) return;
     adviseHugePages(data, bytes);
     faultInParallel(data, bytes);
 }
@@ -69,7 +67,7 @@ AppendOnlyBuffer::AppendOnlyBuffer(std::size_t capacity) : capacity_(capacity) {
                      -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<char*>(p);
-    if (capacity >= 2 * kHugePage) adviseHugePages(data_, capacity);
+    if (capacity >= 2 * kHugePageBytes) adviseHugePages(data_, capacity);
 }
 
 AppendOnlyBuffer::~AppendOnlyBuffer() {

@@ -8,8 +8,35 @@
 // 220 ms, 880 ms without. It is called in two places only: the catalogue
 // reader's star records and text store, and gatherInOrder's output.
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace kelvarix {
+
+// The size of a huge page on x86-64.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// Frees what allocateBig gave.
+struct BigDelete {
+    bool aligned = false;
+    void operator()(void* data) const noexcept {
+        if (aligned) ::operator delete[](data, std::align_val_t{kHugePageBytes});
+        else ::operator delete[](data);
+    }
+};
+
+// Uninitialised room for `count` objects of a trivial type. From two huge
+// pages on it starts at a huge page's start, so that all of it can be huge
+// pages: memory from malloc starts anywhere, and the parts at its ends that
+// hold no whole huge page are faulted in a small page at a time.
+template <class T>
+std::unique_ptr<T[], BigDelete> allocateBig(std::size_t count) {
+    static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes < 2 * kHugePageBytes) return {static_cast<T*>(::operator new[](bytes)), BigDelete{false}};
+    return {static_cast<T*>(::operator new[](bytes, std::align_val_t{kHugePageBytes})), BigDelete{true}};
+}
 
 // Makes the untouched memory [data, data + bytes) ready to be filled: huge
 // pages where the system grants them (512 times fewer faults), and the pages
