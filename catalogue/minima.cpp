@@ -1,5 +1,6 @@
 #include "catalogue/minima.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/error.h"
@@ -30,20 +31,45 @@ WindowMinima minimaTimes(const Star& star, double jd) {
 
     // Nearest whole epoch, halves to even; NaN or infinite values simply
     // leave no candidate inside the window.
-    double nearest = roundHalfEven((jd - star.t0) / star.p);
-    bool shortPeriod = star.p < 1;
-    double first = shortPeriod ? kShortFirst : kLongFirst;
-    std::size_t count = shortPeriod ? kShortCount : kLongCount;
+    const double quotient = (jd - star.t0) / star.p;
+    const double nearest = roundHalfEven(quotient);
+    const bool shortPeriod = star.p < 1;
+    const double first = shortPeriod ? kShortFirst : kLongFirst;
+    const auto count = static_cast<std::ptrdiff_t>(shortPeriod ? kShortCount : kLongCount);
+
+    auto epochAt = [&](std::ptrdiff_t k) { return nearest + (first + static_cast<double>(k) * kCandidateStep); };
+    auto inside = [&](std::ptrdiff_t k) { return std::abs(star.t0 + epochAt(k) * star.p - jd) < 0.5; };
+
+    // The candidates inside are one run: rounding keeps the epochs, their
+    // times and the times' distances from jd in the candidates' order, so
+    // those below half a day lie together, and the run is found from its
+    // ends. Where rounding is far below a candidate's step, the run lies
+    // within a candidate of where the quotient puts it (jd is candidate
+    // `centre`, and half a day is 1/|p| candidates), and only those are
+    // tried: a few where all 21 of a short period were, twice for every star
+    // of a night list. Far from today's epochs and periods, all are tried.
+    std::ptrdiff_t begin = 0, end = count;  // the candidates tried, then the run: [begin, end)
+    const bool estimable = std::abs(star.t0) < 1e9 && std::abs(jd) < 1e9 && std::abs(star.p) > 1e-4;
+    if (estimable) {
+        const double centre = 2.0 * (quotient - nearest - first);
+        const double reach = 1.0 / std::abs(star.p);
+        const double from = std::clamp(centre - reach, 0.0, static_cast<double>(count));
+        const double to = std::clamp(centre + reach + 2.0, 0.0, static_cast<double>(count));
+        begin = static_cast<std::ptrdiff_t>(from);
+        end = static_cast<std::ptrdiff_t>(to);
+    }
+    while (begin < end && !inside(begin)) ++begin;
+    while (end > begin && !inside(end - 1)) --end;
+    if (begin < end) {  // the run reaches no further (a check that costs two tries)
+        while (begin > 0 && inside(begin - 1)) --begin;
+        while (end < count && inside(end)) ++end;
+    }
 
     WindowMinima w;
-    for (std::size_t k = 0; k < count; ++k) {
-        double epoch = nearest + (first + static_cast<double>(k) * kCandidateStep);
-        double time = star.t0 + epoch * star.p;
-        if (std::abs(time - jd) < 0.5) {
-            w.epoch[w.count] = epoch;
-            w.at[w.count].jd = time;
-            ++w.count;
-        }
+    for (std::ptrdiff_t k = begin; k < end; ++k) {
+        w.epoch[w.count] = epochAt(k);
+        w.at[w.count].jd = star.t0 + w.epoch[w.count] * star.p;
+        ++w.count;
     }
     return w;
 }

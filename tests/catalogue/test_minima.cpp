@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "astro/horizon.h"
+#include "catalogue/minima.h"
 #include "catalogue/night_window.h"
 #include "catalogue/star_night.h"
 #include "common/error.h"
@@ -188,6 +191,59 @@ TEST(Minima, NaNDurationGivesEmptyTracksAndHugeDurationFails) {
     for (double jd : {2459000.5, 2459001.9}) {
         for (double dur : {1e12, kInf}) {
             EXPECT_THROW(nightOf(makeStar(2458000.5, 3.0, dur, "RZ Cas"), jd), Error) << dur << " " << jd;
+        }
+    }
+}
+
+// Every candidate tried, one after the other: the rule that the search for
+// the candidates inside must match, minimum for minimum and bit for bit.
+std::vector<std::pair<double, double>> everyCandidateInside(double t0, double p, double jd) {
+    const double nearest = std::nearbyint((jd - t0) / p);
+    const double first = p < 1 ? -5.0 : -1.0;
+    const int count = p < 1 ? 21 : 5;
+    std::vector<std::pair<double, double>> inside;
+    for (int k = 0; k < count; ++k) {
+        const double epoch = nearest + (first + k * 0.5);
+        const double time = t0 + epoch * p;
+        if (std::abs(time - jd) < 0.5) inside.emplace_back(epoch, time);
+    }
+    return inside;
+}
+
+TEST(Minima, TheCandidatesInsideAreThoseOfTryingEveryOne) {
+    std::mt19937_64 random(20261218);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double periods[] = {1e-4, 0.001, 0.05, 0.0625, 0.1, 0.25, 1.0 / 3, 0.5, 0.75, 0.999999,
+                              1.0,  1.5,   2.0,  7.3,    100.0, 1e7};
+    std::vector<std::array<double, 3>> cases;  // t0, p, jd
+    for (double p : periods) {
+        for (int i = 0; i < 4000; ++i) {
+            const double t0 = (i % 16 == 5 ? 9e8 : 2440000.0) + 20000.0 * unit(random);
+            const double jd = 2459000.0 + 2.0 * unit(random);
+            // Half of them with a minimum exactly half a day from jd, where
+            // the strict bound decides, some a hair inside or outside it.
+            double edge = t0 + std::nearbyint((jd - t0) / p) * p + (i % 4 < 2 ? 0.5 : -0.5);
+            if (i % 8 == 1) edge = std::nextafter(edge, 0.0);
+            if (i % 8 == 3) edge = std::nextafter(edge, kInf);
+            cases.push_back({t0, p * (i % 3 == 0 ? -1 : 1), i % 2 ? jd : edge});
+        }
+    }
+    // Far from today's numbers, where rounding reaches a candidate's step:
+    // epochs that collapse, times that are no longer finite.
+    for (auto [t0, p, jd] : {std::array{2459000.0, 1e-300, 2459001.9}, std::array{-1e300, 0.7, 2459001.9},
+                             std::array{2459000.0, 1e-12, 2459000.3}, std::array{1e16, 0.3, 1e16 + 0.1},
+                             std::array{1e300, 1e-300, 2459000.0}, std::array{2459000.0, 5e-324, 2459000.0},
+                             std::array{kNaN, 0.7, 2459000.0}, std::array{2459000.0, kInf, 2459000.0},
+                             std::array{2459000.0, -kInf, 2459000.0}, std::array{2459000.0, 0.3, kInf},
+                             std::array{2459000.0, kNaN, 2459000.0}, std::array{2459000.0, 1e300, 2459000.0}})
+        cases.push_back({t0, p, jd});
+    for (const auto& [t0, p, jd] : cases) {
+        const WindowMinima w = minimaTimes(makeStar(t0, p), jd);
+        const auto expected = everyCandidateInside(t0, p, jd);
+        ASSERT_EQ(w.count, expected.size()) << t0 << " " << p << " " << jd;
+        for (std::size_t j = 0; j < w.count; ++j) {
+            ASSERT_EQ(w.epoch[j], expected[j].first) << t0 << " " << p << " " << jd;
+            ASSERT_EQ(w.at[j].jd, expected[j].second) << t0 << " " << p << " " << jd;
         }
     }
 }
