@@ -5,8 +5,8 @@
 // the buffer, the faults of a few hundred megabytes take most of a second.
 // Measured on the benchmark machine (bench/README.md), 1,000,000 stars: menu 2
 // to a file 335 ms with this preparation, 1160 ms without; start and quit
-// 220 ms, 880 ms without. It is called in two places only: the catalogue
-// reader's star records and text store, and gatherInOrder's output.
+// 220 ms, 880 ms without. It serves the catalogue's star records and text
+// store, the window of the file being read, and gatherInOrder's output.
 #include <cstddef>
 #include <memory>
 #include <new>
