@@ -19,21 +19,22 @@ long long wholeForPrinting(double value) {
 
 namespace {
 
-constexpr int kFewestDigits = 9;  // decimals the shortcut below handles
-constexpr double kPowersOfTen[kFewestDigits + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr std::uint64_t kWholePowersOfTen[kFewestDigits + 1] = {1,         10,         100,
-                                                                 1000,      10000,      100000,
-                                                                 1000000,   10000000,   100000000,
-                                                                 1000000000};
+constexpr int kMostShortcutDecimals = 9;
+constexpr double kPowersOfTen[kMostShortcutDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                            1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr std::uint64_t kWholePowersOfTen[kMostShortcutDecimals + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // printf's fixed digits of a finite value whose scaled magnitude
-// |value| · 10^precision lies below 2^52, as most printed values do, in a
-// tenth of std::to_chars's time; returns the end of the digits, or nullptr
-// when the value is beyond the shortcut. The scaled value is rounded to a
-// whole number as printf rounds: to the nearest, halves to even, judged on
-// the exact product, whose rounding error fma gives.
+// |value| · 10^precision lies below 2^52, as most printed values do, without
+// std::to_chars's general algorithm (a night list prints three numbers a
+// line: ten million stars' lines took 190 ms with it, 135 ms with this);
+// returns the end of the digits, or nullptr when the value is beyond the
+// shortcut. The scaled value is rounded to a whole number as printf rounds:
+// to the nearest, halves to even, judged on the exact product, whose
+// rounding error fma gives.
 char* fixedDigits(char* to, double value, int precision) {
-    if (precision < 0 || precision > kFewestDigits) return nullptr;
+    if (precision < 0 || precision > kMostShortcutDecimals) return nullptr;
     const double scale = kPowersOfTen[precision];
     const double magnitude = std::fabs(value);
     const double scaled = magnitude * scale;
