@@ -22,12 +22,14 @@ struct Fields {
     std::size_t count = 0;
 };
 
-Fields splitFields(std::string_view line) {
-    Fields f;
+// Splits into `f`, whose earlier fields are overwritten: one Fields serves a
+// whole piece, as clearing its 136 bytes for every line took a tenth of the
+// reading.
+void splitFields(std::string_view line, Fields& f) {
+    f.count = 0;
     std::string_view rest = trim(line);
     while (!rest.empty() && f.count < 6) f.at[f.count++] = takeWord(rest);
     if (!rest.empty()) f.at[f.count++] = rest;
-    return f;
 }
 
 bool startsWithDigit(std::string_view s) { return !s.empty() && s.front() >= '0' && s.front() <= '9'; }
@@ -61,8 +63,9 @@ struct StarFields {
     std::string_view info;
 };
 
-StarFields readStar(std::string_view line, std::string& joined, const LineReader& reader) {
-    Fields f = splitFields(line);
+// `f` and `joined` are scratch space for the line's fields and a joined name.
+StarFields readStar(std::string_view line, Fields& f, std::string& joined, const LineReader& reader) {
+    splitFields(line, f);
     StarFields star;
     if (f.count < 2 || !startsWithDigit(f.at[1])) {
         // A two-word name: join the words with one blank, move the rest up
@@ -287,6 +290,7 @@ private:
         bool newGroup = true;  // each piece starts a group of its own
         std::size_t lineNumber = piece.firstLine;
         std::size_t index = piece.firstStar;
+        Fields fields;
         std::string joined;
         std::size_t start = 0;
         while (start < piece.text.size()) {
@@ -294,7 +298,7 @@ private:
             ++lineNumber;
             switch (kindOf(line)) {
                 case LineKind::star: {
-                    const StarFields star = readStar(line, joined, LineReader(fileName_, lineNumber));
+                    const StarFields star = readStar(line, fields, joined, LineReader(fileName_, lineNumber));
                     if (newGroup) {
                         piece.groups.emplace_back(std::string(heading), epochs);
                         newGroup = false;
