@@ -18,12 +18,21 @@ std::vector<double> chartHours(std::span<const double> jd, double jd_night0) {
     return hours;
 }
 
+// A night lasts a year at most. An axis of more hours than a leap year holds
+// belongs to a night whose instants rounding has run together (a longitude
+// of 1e29 degrees puts them there), and gets no ticks rather than billions;
+// beyond 2^53 an hour plus one would not even be the next hour.
+constexpr double kMostTickedHours = 366 * 24;
+
 std::vector<HourTick> hourTicks(double first, double last) {
     std::vector<HourTick> ticks;
     if (!std::isfinite(first) || !std::isfinite(last)) return ticks;
-    for (double hour = std::floor(first) + 1; hour <= std::floor(last); hour += 1) {
-        double shown = hour >= 24 ? hour - 24 : hour;
-        ticks.push_back({hour, fmt::format("{}", static_cast<long long>(shown))});
+    const double from = std::floor(first), to = std::floor(last);
+    if (!(to - from <= kMostTickedHours)) return ticks;
+    for (double step = 1; step <= to - from; step += 1) {
+        const double hour = from + step;
+        const double shown = hour >= 24 ? hour - 24 : hour;
+        ticks.push_back({hour, fmt::format("{}", wholeForPrinting(shown))});
     }
     return ticks;
 }

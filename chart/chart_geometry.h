@@ -25,7 +25,8 @@ struct HourTick {
     std::string label;  // the hour modulo 24
 };
 
-// One tick per whole hour from floor(first) + 1 up to floor(last).
+// One tick per whole hour from floor(first) + 1 up to floor(last); none
+// when that is more hours than a leap year holds.
 std::vector<HourTick> hourTicks(double first, double last);
 
 // "UT (d.m.y - d.m.y)" for the evening's and the morning's dates.

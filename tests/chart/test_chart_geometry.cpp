@@ -38,6 +38,18 @@ TEST(ChartHourAxis, WholeEndsTickOnlyOnTheRight) {
     EXPECT_TRUE(hourTicks(std::nan(""), 25).empty());
 }
 
+// A night's instants that rounding has run together (a longitude of 1e29
+// degrees) make an axis of billions of hours, or hours beyond 2^53 where
+// adding one changes nothing: no ticks, or a year's worth at most, at once.
+TEST(ChartHourAxis, AxesOfAbsurdHoursEndAtOnce) {
+    EXPECT_EQ(hourTicks(0, 366 * 24).size(), 366u * 24);
+    EXPECT_TRUE(hourTicks(0, 366 * 24 + 1).empty());
+    EXPECT_TRUE(hourTicks(-1.6e12, 1.6e12).empty());
+    EXPECT_LE(hourTicks(1e17, 1e17 + 64).size(), 64u);
+    EXPECT_TRUE(hourTicks(-1e300, 1e300).empty());
+    EXPECT_EQ(hourTicks(1e300, 1e300 + 1).size(), 0u);
+}
+
 TEST(ChartHourAxis, TimeAxisLabelHasNoLeadingZeros) {
     EXPECT_EQ(timeAxisLabel({2020, 6, 1}, {2020, 6, 2}), "UT (1.6.2020 - 2.6.2020)");
     EXPECT_EQ(timeAxisLabel({1999, 12, 31}, {2000, 1, 1}), "UT (31.12.1999 - 1.1.2000)");
