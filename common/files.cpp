@@ -85,6 +85,12 @@ void removeStaleTemporaries(const std::string& directory) {
     ::closedir(dir);
 }
 
+// The system would cut the name at a NUL and write another file.
+void refuseNulInName(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        throw Error("cannot write " + quoted(path) + ": the file name holds a NUL character");
+}
+
 // Gives the unnamed file open at fd the name `path` through /proc, the way
 // that needs no privilege; false (errno set) when that fails.
 bool linkThroughProc(int fd, const std::string& path) {
@@ -138,9 +144,7 @@ void freeStagingPlace() { stagedFiles.fetch_sub(1, std::memory_order_relaxed); }
 
 AtomicFile::AtomicFile(const std::string& directory, const std::string& path)
     : directory_(directory), path_(path) {
-    // The system would cut the name at a NUL and write another file.
-    if (path.find('\0') != std::string::npos)
-        throw Error("cannot write " + quoted(path) + ": the file name holds a NUL character");
+    refuseNulInName(path);
     ensureDirectory(directory);
     removeStaleTemporaries(directory);
     fd_ = openUnnamed(directory);
@@ -156,8 +160,7 @@ AtomicFile::AtomicFile(const std::string& directory, const std::string& path)
 
 AtomicFile::AtomicFile(const std::string& directory, const std::string& path, UnnamedOnly)
     : directory_(directory), path_(path) {
-    if (path.find('\0') != std::string::npos)
-        throw Error("cannot write " + quoted(path) + ": the file name holds a NUL character");
+    refuseNulInName(path);
     fd_ = openUnnamed(directory);
     if (fd_ < 0) throw Error("cannot write " + quoted(path) + ": " + reason());
 }

@@ -86,8 +86,7 @@ void saveReport(Console& console, const std::string& path, const RangedReport& r
     }
     if (writing.valid()) writing.get();
     file.commit();
-    console.line("Output saved to file \"" + path + "\"");
-    console.line();
+    tellSaved(console, path);
 }
 
 void showReport(Console& console, Spool& report) {
