@@ -20,9 +20,7 @@ long long wholeForPrinting(double value) {
 namespace {
 
 constexpr int kMostShortcutDecimals = 9;
-constexpr double kPowersOfTen[kMostShortcutDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                            1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr std::uint64_t kWholePowersOfTen[kMostShortcutDecimals + 1] = {
+constexpr std::uint64_t kPowersOfTen[kMostShortcutDecimals + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // printf's fixed digits of a finite value whose scaled magnitude
@@ -35,18 +33,18 @@ constexpr std::uint64_t kWholePowersOfTen[kMostShortcutDecimals + 1] = {
 // rounding error fma gives.
 char* fixedDigits(char* to, double value, int precision) {
     if (precision < 0 || precision > kMostShortcutDecimals) return nullptr;
-    const double scale = kPowersOfTen[precision];
+    const std::uint64_t unit = kPowersOfTen[precision];
+    const auto scale = static_cast<double>(unit);  // exact
     const double magnitude = std::fabs(value);
     const double scaled = magnitude * scale;
     if (!(scaled < 4503599627370496.0)) return nullptr;  // 2^52: a fraction still has bits to spare
     const double error = std::fma(magnitude, scale, -scaled);  // exactly magnitude · scale − scaled
-    double whole = std::floor(scaled);
+    const double whole = std::floor(scaled);
     // The fraction is exact below 2^52, and so is fraction − 1/2 wherever
     // its sign could tell; the sum's rounding keeps the exact sign.
     const double aboveHalf = (scaled - whole - 0.5) + error;
-    if (aboveHalf > 0 || (aboveHalf == 0 && std::fmod(whole, 2.0) != 0)) whole += 1;
-    const auto digits = static_cast<std::uint64_t>(whole);
-    const std::uint64_t unit = kWholePowersOfTen[precision];
+    auto digits = static_cast<std::uint64_t>(whole);
+    if (aboveHalf > 0 || (aboveHalf == 0 && digits % 2 != 0)) ++digits;
     if (std::signbit(value)) *to++ = '-';
     to = std::to_chars(to, to + 20, digits / unit).ptr;
     if (precision == 0) return to;

@@ -45,12 +45,13 @@ template <class T, class Drop>
 void eraseIfInOrder(std::vector<T>& items, const Drop& drop) {
     constexpr std::size_t kItemsPerRange = std::size_t{1} << 16;
     const std::size_t ranges = (items.size() + kItemsPerRange - 1) / kItemsPerRange;
+    auto at = [&](std::size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(i); };
     // Each range's kept items gathered at its own start...
     std::vector<std::size_t> kept(ranges);
     forEachInOrder(ranges, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t r = first; r < last; ++r) {
-            const auto begin = items.begin() + static_cast<std::ptrdiff_t>(r * kItemsPerRange);
-            const auto end = items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), (r + 1) * kItemsPerRange));
+            const auto begin = at(r * kItemsPerRange);
+            const auto end = at(std::min(items.size(), (r + 1) * kItemsPerRange));
             kept[r] = static_cast<std::size_t>(std::remove_if(begin, end, drop) - begin);
         }
     });
@@ -58,11 +59,10 @@ void eraseIfInOrder(std::vector<T>& items, const Drop& drop) {
     // ever moves towards the front, over items already moved or dropped.
     std::size_t size = 0;
     for (std::size_t r = 0; r < ranges; ++r) {
-        const auto begin = items.begin() + static_cast<std::ptrdiff_t>(r * kItemsPerRange);
-        std::move(begin, begin + static_cast<std::ptrdiff_t>(kept[r]), items.begin() + static_cast<std::ptrdiff_t>(size));
+        std::move(at(r * kItemsPerRange), at(r * kItemsPerRange + kept[r]), at(size));
         size += kept[r];
     }
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(size), items.end());
+    items.erase(at(size), items.end());
 }
 
 }  // namespace kelvarix
