@@ -4,6 +4,8 @@
 // and a failure reported as the plain loop would have met it first.
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvarix {
@@ -20,6 +22,18 @@ inline constexpr std::size_t kStarsPerTask = 4096;
 // as their results would be dropped.
 void forEachInOrder(std::size_t count, std::size_t grain,
                     const std::function<void(std::size_t first, std::size_t last)>& work);
+
+// Text made for ranges of `count` items on all cores and handed over in
+// item order while later ranges are made: make(first, last, text) appends
+// the text of items [first, last) (about `grain` of them) to text, given
+// empty, and take(text) receives each range's text in order, one call at a
+// time. Only a few ranges' texts are held at once, and their memory, with
+// room for `reserveBytes` from the start, serves range after range: a big
+// report streams out without being held whole. A failure stops the work; the
+// one thrown is what a plain loop of make and take would meet first.
+void makeInOrder(std::size_t count, std::size_t grain, std::size_t reserveBytes,
+                 const std::function<void(std::size_t first, std::size_t last, std::string& text)>& make,
+                 const std::function<void(std::string_view text)>& take);
 
 // Output gathered in order from work done in parallel: for ranges of about
 // `grain` items, size(first, last) tells how many elements the range gives,

@@ -37,9 +37,8 @@ void saveReport(Console& console, const std::string& path, const ReportPieces& r
 
 // The same for a report of `count` items (lines, say) whose text is made in
 // ranges on all cores: append(first, last, out) appends the text of items
-// [first, last) to out. A block of ranges is made at a time, each range's
-// text once, and written while the next block is made: a big report is never
-// held whole.
+// [first, last) to out. Each range's text is made once and written while
+// later ranges are made: a big report is never held whole.
 struct RangedReport {
     std::size_t count = 0;
     std::function<void(std::size_t first, std::size_t last, std::string& out)> append;

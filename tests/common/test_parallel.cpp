@@ -66,6 +66,70 @@ TEST(GatherInOrder, ManyRangesGiveTheTextOfOnePlainLoop) {
     }
 }
 
+// Text of items in many ranges, in one and in none, arrives whole and in
+// order, one range at a time; a range given to take is never made again.
+TEST(MakeInOrder, TakesEveryRangesTextInOrderOneAtATime) {
+    auto itemText = [](std::size_t i) { return std::to_string(i) + std::string(i % 5, '.') + "\n"; };
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{999}, std::size_t{100000}}) {
+        std::string plain;
+        for (std::size_t i = 0; i < count; ++i) plain += itemText(i);
+        std::string taken;
+        std::atomic<int> taking{0};
+        std::atomic<bool> overlapped{false};
+        makeInOrder(
+            count, 100, 16,
+            [&](std::size_t first, std::size_t last, std::string& text) {
+                EXPECT_TRUE(text.empty());
+                for (std::size_t i = first; i < last; ++i) text += itemText(i);
+            },
+            [&](std::string_view text) {
+                if (taking++ != 0) overlapped = true;
+                taken += text;
+                --taking;
+            });
+        EXPECT_EQ(taken, plain) << count;
+        EXPECT_FALSE(overlapped) << count;
+    }
+}
+
+// make fails in two ranges and take in a third: what is thrown is the
+// failure a plain loop meets first, and nothing after it was taken.
+TEST(MakeInOrder, ThrowsTheFirstFailureOfAPlainLoop) {
+    struct Case {
+        std::size_t makeFailsAt, takeFailsAt;  // items; count for never
+        const char* error;
+        std::size_t takenItems;  // what was taken before the failure
+    };
+    constexpr std::size_t kCount = 100000;
+    const Case cases[] = {
+        {30050, kCount, "make 30050", 30000},
+        {30050, 20000, "take 20000", 20000},
+        {30050, 30000, "make 30050", 30000},  // make of a range comes before its take
+        {0, kCount, "make 0", 0},
+    };
+    for (const Case& c : cases) {
+        std::size_t taken = 0;
+        try {
+            makeInOrder(
+                kCount, 100, 0,
+                [&](std::size_t first, std::size_t last, std::string& text) {
+                    for (std::size_t i = first; i < last; ++i) {
+                        if (i == c.makeFailsAt || i == 70000) throw std::runtime_error("make " + std::to_string(i));
+                        text += 'x';
+                    }
+                },
+                [&](std::string_view text) {
+                    if (taken == c.takeFailsAt) throw std::runtime_error("take " + std::to_string(taken));
+                    taken += text.size();
+                });
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        EXPECT_EQ(taken, c.takenItems) << c.error;
+    }
+}
+
 // Over several ranges of 65536 items and within one, dropping none, all,
 // or a pattern that leaves each range a different share, the survivors are
 // those of std::erase_if in the same order.

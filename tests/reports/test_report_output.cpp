@@ -35,9 +35,9 @@ TEST(ShowReport, EndsWithThePause) {
     EXPECT_TRUE(in.peek() == EOF);
 }
 
-// Items over several blocks of ranges, of several lengths: the file holds
-// each item's text once, in order, as a plain loop would write it.
-TEST(SaveRangedReport, WritesEveryItemOnceInOrderAcrossBlocks) {
+// Items over many ranges, of several lengths: the file holds each item's
+// text once, in order, as a plain loop would write it.
+TEST(SaveRangedReport, WritesEveryItemOnceInOrderAcrossRanges) {
     testing::TempDir dir;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
