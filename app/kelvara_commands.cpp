@@ -80,7 +80,7 @@ void Kelvara::runInfo(const InfoCommand& command) {
 void Kelvara::runNight(const NightCommand& command) {
     setNight(command.date);
     Calculate();
-    std::vector<NightMinimum> minima = nightMinima(stars, obs, win, *sun, options_.precise);
+    NightMinima minima = nightMinima(stars, obs, win, *sun, options_.precise);
     keepHighEnough(minima, command.minAlt);
     if (command.maxSun) keepSunBelow(minima, obs, *command.maxSun, options_.precise);
     const std::string order = sortAnswer(command.sort);

@@ -54,7 +54,7 @@ void BM_NightListMinima(benchmark::State& state) {
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     SunRecord sun = computeSun(night, site);
     for (auto _ : state) {
-        std::vector<NightMinimum> minima = minimaBetween(
+        NightMinima minima = minimaBetween(
             stars, night, site, night.jd_night0 - 1 + sun.set / 24, night.jd_night0 + sun.rise / 24);
         benchmark::DoNotOptimize(minima.data());
     }

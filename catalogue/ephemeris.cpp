@@ -92,7 +92,7 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
     return moon;
 }
 
-std::vector<NightMinimum> minimaBetween(StarList stars, const NightWindow& night,
+NightMinima minimaBetween(StarList stars, const NightWindow& night,
                                         const Observatory& obs, double after, double before) {
     const SiteTerms site = siteTerms(obs.lon, obs.lat);
     return minimaInside(

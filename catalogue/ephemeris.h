@@ -10,6 +10,7 @@
 #include "catalogue/minima.h"
 #include "catalogue/night_window.h"
 #include "catalogue/observatory.h"
+#include "common/memory.h"
 #include "common/parallel.h"
 
 namespace kelvarix {
@@ -66,19 +67,22 @@ NightBounds nightBounds(const NightWindow& night, const SunRecord& sun);
 MoonRecord computeMoon(const NightWindow& night, const Observatory& obs);
 
 // One of the night's minima, with the index of its star in the catalogue.
-// 24 bytes: a big catalogue's night holds tens of millions of them.
+// 24 bytes: a big catalogue's night holds tens of millions of them. Left
+// unset when made without values, as in NightMinima sized to be filled.
 struct NightMinimum {
     NightMinimum() = default;
     NightMinimum(std::size_t star, double jd, double alt, MinimumKind kind, unsigned slot = 0)
         : star(static_cast<std::uint32_t>(star)), kind(kind), slot(static_cast<std::uint8_t>(slot)), jd(jd),
           alt(alt) {}
 
-    std::uint32_t star = 0;  // index in the catalogue
-    MinimumKind kind = MinimumKind::primary;
-    std::uint8_t slot = 0;   // the minimum's place among its star's minima of the night
-    double jd = 0;           // JD, UT
-    double alt = 0;          // the star's altitude, degrees
+    std::uint32_t star;  // index in the catalogue
+    MinimumKind kind;
+    std::uint8_t slot;   // the minimum's place among its star's minima of the night
+    double jd;           // JD, UT
+    double alt;          // the star's altitude, degrees
 };
+
+using NightMinima = std::vector<NightMinimum, UnsetBigAllocator<NightMinimum>>;
 
 // The frame of minimaBetween and its precise form: on all cores, for each
 // star, timesOf(star) gives its minima near the night as `count` slots with
@@ -86,10 +90,10 @@ struct NightMinimum {
 // keep(i, star, times, inside, out) writes star i's NightMinimum for each slot
 // j with inside(times.at[j].jd) at out and returns the end.
 template <class TimesOf, class Keep>
-std::vector<NightMinimum> minimaInside(StarList stars, double after, double before, const TimesOf& timesOf,
+NightMinima minimaInside(StarList stars, double after, double before, const TimesOf& timesOf,
                                        const Keep& keep) {
     auto inside = [&](double t) { return t > after && t < before; };
-    return gatherInOrder<std::vector<NightMinimum>>(
+    return gatherInOrder<NightMinima>(
         stars.size(), kStarsPerTask,
         [&](std::size_t first, std::size_t last) {
             std::size_t count = 0;
@@ -111,7 +115,7 @@ std::vector<NightMinimum> minimaInside(StarList stars, double after, double befo
 // lies strictly between the JDs `after` and `before`, star by star in
 // catalogue order, each star's in its order. Throws Error at the first star
 // with period 0, whatever the bounds.
-std::vector<NightMinimum> minimaBetween(StarList stars, const NightWindow& night,
+NightMinima minimaBetween(StarList stars, const NightWindow& night,
                                         const Observatory& obs, double after, double before);
 
 }  // namespace kelvarix

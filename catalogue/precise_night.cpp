@@ -173,7 +173,7 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) 
     return result;
 }
 
-std::vector<NightMinimum> preciseMinimaBetween(StarList stars, const NightWindow& night,
+NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night,
                                                const Observatory& obs, double after, double before) {
     const PreciseNightSky sky = makePreciseNightSky(night, obs);
     return minimaInside(

@@ -46,7 +46,7 @@ PreciseNightSky makePreciseNightSky(const NightWindow& night, const Observatory&
 StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky);
 
 // As minimaBetween, precise.
-std::vector<NightMinimum> preciseMinimaBetween(StarList stars, const NightWindow& night,
+NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night,
                                                const Observatory& obs, double after, double before);
 
 }  // namespace kelvarix

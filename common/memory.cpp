@@ -33,7 +33,7 @@ void adviseHugePages(const void* data, std::size_t bytes) {
 void faultInParallel(const void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     // Fewer pages are faulted in soon enough by whoever fills them.
-    if (bytes < 2 * kHugePageBytes) return;
+    if (!isBig(bytes)) return;
     const auto pages = wholePages(data, bytes);
     const std::uintptr_t begin = pages.first, end = pages.second;
     // Pieces of whole huge pages, faulted in in parallel.
@@ -55,7 +55,7 @@ void faultInParallel(const void* data, std::size_t bytes) {
 
 void prepareBigBuffer(const void* data, std::size_t bytes) {
     // Below two huge pages no whole one surely fits inside.
-    if (bytes < 2 * kHugePageBytes) return;
+    if (!isBig(bytes)) return;
     adviseHugePages(data, bytes);
     faultInParallel(data, bytes);
 }
@@ -67,7 +67,7 @@ AppendOnlyBuffer::AppendOnlyBuffer(std::size_t capacity) : capacity_(capacity) {
                      -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<char*>(p);
-    if (capacity >= 2 * kHugePageBytes) adviseHugePages(data_, capacity);
+    if (isBig(capacity)) adviseHugePages(data_, capacity);
 }
 
 AppendOnlyBuffer::~AppendOnlyBuffer() {

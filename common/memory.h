@@ -11,11 +11,16 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace kelvarix {
 
 // The size of a huge page on x86-64.
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// From how many bytes a buffer is big: it holds a whole huge page wherever
+// it starts.
+inline constexpr bool isBig(std::size_t bytes) { return bytes >= 2 * kHugePageBytes; }
 
 // Frees what allocateBig gave.
 struct BigDelete {
@@ -34,9 +39,33 @@ template <class T>
 std::unique_ptr<T[], BigDelete> allocateBig(std::size_t count) {
     static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
     const std::size_t bytes = count * sizeof(T);
-    if (bytes < 2 * kHugePageBytes) return {static_cast<T*>(::operator new[](bytes)), BigDelete{false}};
+    if (!isBig(bytes)) return {static_cast<T*>(::operator new[](bytes)), BigDelete{false}};
     return {static_cast<T*>(::operator new[](bytes, std::align_val_t{kHugePageBytes})), BigDelete{true}};
 }
+
+// The allocator of a std::vector that holds a big array of a trivial type,
+// sized and then filled on all cores: its memory comes from allocateBig, and
+// resize leaves the new elements unset, as writing them all on one thread
+// first would take longer than filling them on all.
+template <class T>
+struct UnsetBigAllocator {
+    using value_type = T;
+    static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+
+    UnsetBigAllocator() = default;
+    template <class U>
+    UnsetBigAllocator(const UnsetBigAllocator<U>&) noexcept {}  // NOLINT: rebinding
+
+    T* allocate(std::size_t count) { return allocateBig<T>(count).release(); }
+    void deallocate(T* data, std::size_t count) noexcept { BigDelete{isBig(count * sizeof(T))}(data); }
+    // Default construction leaves the element unset; any other is the usual.
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(at)) U;
+        else ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const UnsetBigAllocator&, const UnsetBigAllocator&) { return true; }
+};
 
 // Makes the untouched memory [data, data + bytes) ready to be filled: huge
 // pages where the system grants them (512 times fewer faults), and the pages

@@ -50,8 +50,8 @@ Container gatherInOrder(std::size_t count, std::size_t grain,
 // order, as std::erase_if does: each range of items on a core of its own,
 // then the ranges' kept items moved together. drop must be safe to call from
 // several threads at once.
-template <class T, class Drop>
-void eraseIfInOrder(std::vector<T>& items, const Drop& drop);
+template <class T, class Allocator, class Drop>
+void eraseIfInOrder(std::vector<T, Allocator>& items, const Drop& drop);
 
 }  // namespace kelvarix
 

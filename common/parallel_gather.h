@@ -41,8 +41,8 @@ Container gatherInOrder(std::size_t count, std::size_t grain,
     return out;
 }
 
-template <class T, class Drop>
-void eraseIfInOrder(std::vector<T>& items, const Drop& drop) {
+template <class T, class Allocator, class Drop>
+void eraseIfInOrder(std::vector<T, Allocator>& items, const Drop& drop) {
     constexpr std::size_t kItemsPerRange = std::size_t{1} << 16;
     const std::size_t ranges = (items.size() + kItemsPerRange - 1) / kItemsPerRange;
     auto at = [&](std::size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(i); };

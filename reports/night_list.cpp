@@ -57,18 +57,18 @@ RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars
 
 }  // namespace
 
-std::vector<NightMinimum> nightMinima(StarList stars, const Observatory& obs,
+NightMinima nightMinima(StarList stars, const Observatory& obs,
                                       const NightWindow& night, const SunRecord& sun, bool precise) {
     const NightBounds bounds = nightBounds(night, sun);
     if (precise) return preciseMinimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
     return minimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
 }
 
-void keepHighEnough(std::vector<NightMinimum>& minima, double minAlt) {
+void keepHighEnough(NightMinima& minima, double minAlt) {
     eraseIfInOrder(minima, [&](const NightMinimum& m) { return !(m.alt >= minAlt); });
 }
 
-void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, double maxSun, bool precise) {
+void keepSunBelow(NightMinima& minima, const Observatory& obs, double maxSun, bool precise) {
     const precise::Site site = preciseSite(obs);
     eraseIfInOrder(minima, [&](const NightMinimum& m) {
         double sunAlt;
@@ -82,7 +82,7 @@ void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, dou
     });
 }
 
-void sortNightList(std::vector<NightMinimum>& minima, StarList stars,
+void sortNightList(NightMinima& minima, StarList stars,
                    const std::string& order) {
     // std::string compares chars as unsigned bytes, which for UTF-8 text is
     // the order of the character codes.
@@ -129,7 +129,7 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
 
 void runNightList(Console& console, StarList stars, const Observatory& obs,
                   const NightWindow& night, const SunRecord& sun, bool precise) {
-    std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun, precise);
+    NightMinima minima = nightMinima(stars, obs, night, sun, precise);
     const DateTime first = jd2date(night.jd0);
     const DateTime second = jd2date(night.jd0 + 1);
     keepHighEnough(minima, askNumber(console, "Minimal altitude (20 deg.) ", 20.0));

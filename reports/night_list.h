@@ -20,21 +20,21 @@ namespace kelvarix {
 // The stars' minima strictly between sunset and sunrise (a NaN bound keeps
 // nothing), star by star in catalogue order; precise: with the precise
 // astronomy. Throws Error at the first star with period 0.
-std::vector<NightMinimum> nightMinima(StarList stars, const Observatory& obs,
+NightMinima nightMinima(StarList stars, const Observatory& obs,
                                       const NightWindow& night, const SunRecord& sun, bool precise = false);
 
 // Drops the minima at which the star stands lower than minAlt (degrees);
 // keeps the order.
-void keepHighEnough(std::vector<NightMinimum>& minima, double minAlt);
+void keepHighEnough(NightMinima& minima, double minAlt);
 
 // Drops the minima at which the Sun stands higher than maxSun (degrees): its
 // altitude at the minimum's instant, geometric from the closed formulas or,
 // precise, apparent.
-void keepSunBelow(std::vector<NightMinimum>& minima, const Observatory& obs, double maxSun, bool precise);
+void keepSunBelow(NightMinima& minima, const Observatory& obs, double maxSun, bool precise);
 
 // Sorts stably as the user answered: "t" by JD then name, "n" by name then
 // JD (names by character code), any other answer keeps catalogue order.
-void sortNightList(std::vector<NightMinimum>& minima, StarList stars,
+void sortNightList(NightMinima& minima, StarList stars,
                    const std::string& order);
 
 // One line per minimum: the name padded to 10 characters, "       ", the JD

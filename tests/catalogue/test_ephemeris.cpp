@@ -190,11 +190,11 @@ TEST_F(WorkedNight, MinimaBetweenAreTheStarNightsMinimaInsideTheBounds) {
     const Catalogue stars(someStars());
     const std::vector<StarNight> nights = computeStarNights(stars, makeNightSky(night, obs));
     const double after = night.jd_night - 0.2, before = night.jd_night + 0.15;
-    std::vector<NightMinimum> expected;
+    NightMinima expected;
     for (std::size_t i = 0; i < stars.size(); ++i)
         for (const Minimum& m : nights[i].minima)
             if (m.jd > after && m.jd < before) expected.push_back({i, m.jd, m.alt, m.kind});
-    const std::vector<NightMinimum> got = minimaBetween(stars, night, obs, after, before);
+    const NightMinima got = minimaBetween(stars, night, obs, after, before);
     ASSERT_EQ(got.size(), expected.size());
     ASSERT_GT(got.size(), 3u);
     for (std::size_t k = 0; k < got.size(); ++k) {

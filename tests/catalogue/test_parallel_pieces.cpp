@@ -120,11 +120,11 @@ TEST(NightInPieces, MinimaBetweenAreEachStarsOwnMinimaInsideTheBounds) {
     const Catalogue stars = catalogueOf(manyStars(20000));
     const NightSky sky = makeNightSky(night, obs);
     const double after = night.jd_night - 0.2, before = night.jd_night + 0.3;
-    std::vector<NightMinimum> expected;
+    NightMinima expected;
     for (std::size_t i = 0; i < stars.size(); ++i)
         for (const Minimum& m : computeStarNight(stars[i], sky).minima)
             if (m.jd > after && m.jd < before) expected.push_back({i, m.jd, m.alt, m.kind});
-    const std::vector<NightMinimum> got = minimaBetween(stars, night, obs, after, before);
+    const NightMinima got = minimaBetween(stars, night, obs, after, before);
     ASSERT_EQ(got.size(), expected.size());
     ASSERT_GT(got.size(), 4000u);  // bounds that keep a good share
     for (std::size_t k = 0; k < got.size(); ++k) {

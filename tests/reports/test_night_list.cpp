@@ -21,7 +21,7 @@ Catalogue starsNamed(std::initializer_list<const char*> names) {
     return Catalogue(stars);
 }
 
-std::vector<std::string> names(const std::vector<NightMinimum>& minima, const Catalogue& stars) {
+std::vector<std::string> names(const NightMinima& minima, const Catalogue& stars) {
     std::vector<std::string> out;
     for (const auto& m : minima) out.emplace_back(stars.name(m.star));
     return out;
@@ -45,7 +45,7 @@ TEST(RenderNightList, ClockTimeOfBothHalvesOfTheNight) {
     };
     const Catalogue stars = starsNamed({"A"});
     for (const Case& c : cases) {
-        const std::vector<NightMinimum> one = {{0, c.jd, 0, c.kind}};
+        const NightMinima one = {{0, c.jd, 0, c.kind}};
         const std::string line = renderNightList(one, stars, kNight0);
         EXPECT_EQ(line.substr(line.size() - c.tail.size()), c.tail) << c.jd;
     }
@@ -53,7 +53,7 @@ TEST(RenderNightList, ClockTimeOfBothHalvesOfTheNight) {
 
 TEST(RenderNightList, LineLayout) {
     const Catalogue stars = starsNamed({"RZ Cas", "AB And", "V1143 Cyg", "δ Lib", "V1143 Cygni"});
-    const std::vector<NightMinimum> minima = {
+    const NightMinima minima = {
         {0, 2458855.36458, 0, P}, {1, 2458855.61234, 0, S}, {2, 2458855.28125, 0, P},
         {3, 2458855.3, 0, P},     {4, 2458855.3, 0, S},
     };
@@ -75,7 +75,7 @@ TEST(RenderNightList, LineLayout) {
 // rendered one at a time, in order.
 TEST(RenderNightList, ManyTasksGiveTheLinesOfOnePlainLoop) {
     const Catalogue stars = starsNamed({"RZ Cas", "δ Lib", "V1143 Cygni", "X"});
-    std::vector<NightMinimum> minima;
+    NightMinima minima;
     for (std::size_t i = 0; i < 70000; ++i)
         minima.push_back({i % 4, kNight0 - 0.3 + static_cast<double>(i) * 1e-5, 0, i % 3 ? P : S});
     std::string plain;
@@ -96,7 +96,7 @@ TEST(NightMinima, TimeBoundsAreStrictAndAltitudeIsInclusive) {
     sun.rise = 6;
     sun.set = 18;
     const Catalogue stars(std::vector<Star>{Star("A", 0, 0, kNight0, 0.125, 0, "", "")});
-    std::vector<NightMinimum> minima = nightMinima(stars, obs, night, sun);
+    NightMinima minima = nightMinima(stars, obs, night, sun);
     ASSERT_EQ(minima.size(), 7u);
     EXPECT_EQ(minima.front().jd, kNight0 - 0.1875);
     EXPECT_EQ(minima.front().kind, S);  // epoch -1.5
@@ -128,13 +128,13 @@ TEST(NightMinima, SunTimesThatAreNotNumbersKeepNothing) {
 // them, with a star listed twice (same name, same JD) in two places.
 const Catalogue kSortStars =
     starsNamed({"RZ Cas", "AB And", "ab And", "RZ Cas", "AB And", "δ Lib", "RZ", "V1143 Cygni"});
-std::vector<NightMinimum> unsorted() {
+NightMinima unsorted() {
     return {{0, 3.0, 0, P}, {1, 2.0, 0, P}, {2, 1.0, 0, P}, {3, 3.0, 0, S},
             {4, 1.0, 0, P}, {5, 0.5, 0, P}, {6, 3.0, 0, P}, {7, 2.0, 0, P}};
 }
 
 TEST(SortNightList, ByTimeThenName) {
-    std::vector<NightMinimum> minima = unsorted();
+    NightMinima minima = unsorted();
     sortNightList(minima, kSortStars, "t");
     EXPECT_EQ(names(minima, kSortStars), (std::vector<std::string>{"δ Lib", "AB And", "ab And", "AB And",
                                                                    "V1143 Cygni", "RZ", "RZ Cas", "RZ Cas"}));
@@ -143,7 +143,7 @@ TEST(SortNightList, ByTimeThenName) {
 }
 
 TEST(SortNightList, ByNameThenTimeWithCharacterCodes) {
-    std::vector<NightMinimum> minima = unsorted();
+    NightMinima minima = unsorted();
     sortNightList(minima, kSortStars, "n");
     // Capitals before small letters, a name before a longer one that begins
     // with it, and non-ASCII after ASCII.
@@ -157,7 +157,7 @@ TEST(SortNightList, ByNameThenTimeWithCharacterCodes) {
 
 TEST(SortNightList, AnyOtherAnswerKeepsTheCatalogueOrder) {
     for (std::string answer : {"c", "", " t", "t ", "T", "N", "name"}) {
-        std::vector<NightMinimum> minima = unsorted();
+        NightMinima minima = unsorted();
         sortNightList(minima, kSortStars, answer);
         for (std::size_t i = 0; i < minima.size(); ++i) EXPECT_EQ(minima[i].star, i) << '"' << answer << '"';
     }
