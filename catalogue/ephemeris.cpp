@@ -93,7 +93,7 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
 }
 
 NightMinima minimaBetween(StarList stars, const NightWindow& night,
-                                        const Observatory& obs, double after, double before) {
+                          const Observatory& obs, double after, double before) {
     const SiteTerms site = siteTerms(obs.lon, obs.lat);
     return minimaInside(
         stars, after, before, [&](const Star& star) { return minimaTimes(star, night.jd_night); },

@@ -91,7 +91,7 @@ using NightMinima = std::vector<NightMinimum, UnsetBigAllocator<NightMinimum>>;
 // j with inside(times.at[j].jd) at out and returns the end.
 template <class TimesOf, class Keep>
 NightMinima minimaInside(StarList stars, double after, double before, const TimesOf& timesOf,
-                                       const Keep& keep) {
+                         const Keep& keep) {
     auto inside = [&](double t) { return t > after && t < before; };
     return gatherInOrder<NightMinima>(
         stars.size(), kStarsPerTask,
@@ -116,6 +116,6 @@ NightMinima minimaInside(StarList stars, double after, double before, const Time
 // catalogue order, each star's in its order. Throws Error at the first star
 // with period 0, whatever the bounds.
 NightMinima minimaBetween(StarList stars, const NightWindow& night,
-                                        const Observatory& obs, double after, double before);
+                          const Observatory& obs, double after, double before);
 
 }  // namespace kelvarix

@@ -174,7 +174,7 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) 
 }
 
 NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night,
-                                               const Observatory& obs, double after, double before) {
+                                 const Observatory& obs, double after, double before) {
     const PreciseNightSky sky = makePreciseNightSky(night, obs);
     return minimaInside(
         stars, after, before, [&](const Star& star) { return observedMinima(star, night.jd_night); },

@@ -47,6 +47,6 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky);
 
 // As minimaBetween, precise.
 NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night,
-                                               const Observatory& obs, double after, double before);
+                                 const Observatory& obs, double after, double before);
 
 }  // namespace kelvarix

@@ -58,7 +58,7 @@ RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars
 }  // namespace
 
 NightMinima nightMinima(StarList stars, const Observatory& obs,
-                                      const NightWindow& night, const SunRecord& sun, bool precise) {
+                        const NightWindow& night, const SunRecord& sun, bool precise) {
     const NightBounds bounds = nightBounds(night, sun);
     if (precise) return preciseMinimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
     return minimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);

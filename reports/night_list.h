@@ -21,7 +21,7 @@ namespace kelvarix {
 // nothing), star by star in catalogue order; precise: with the precise
 // astronomy. Throws Error at the first star with period 0.
 NightMinima nightMinima(StarList stars, const Observatory& obs,
-                                      const NightWindow& night, const SunRecord& sun, bool precise = false);
+                        const NightWindow& night, const SunRecord& sun, bool precise = false);
 
 // Drops the minima at which the star stands lower than minAlt (degrees);
 // keeps the order.
