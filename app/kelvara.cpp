@@ -107,7 +107,7 @@ void Kelvara::Graph() {
     // Every star's minima are checked now, so a fault in the catalogue (a
     // period of 0) ends the program before the window opens; each page's
     // tracks, minima and eclipses are computed as the chart shows it.
-    checkMinima(stars, win.jd_night);
+    checkMinima(stars);
     PrintInfo(false);
 #ifdef KELVARIX_HAS_CHART
     chartModule().show(console_, stars, win, *sun, *moon, dark, starNightsOf());

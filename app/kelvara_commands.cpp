@@ -152,7 +152,7 @@ void Kelvara::runSearch(const SearchCommand& command) {
 
 void Kelvara::runChart(const ChartCommand& command) {
     setNight(command.date);
-    checkMinima(stars, win.jd_night);
+    checkMinima(stars);
     Calculate();
 #ifdef KELVARIX_HAS_CHART
     chartModule().save(console_, stars, win, *sun, *moon, dark, starNightsOf(), command.page, command.png);

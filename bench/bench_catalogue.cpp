@@ -35,7 +35,7 @@ void BM_NightMinima(benchmark::State& state) {
     Observatory site{49.0, 20.0, 300.0};
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     for (auto _ : state) {
-        checkMinima(stars, night.jd_night);
+        checkMinima(stars);
         SunRecord sun = computeSun(night, site);
         MoonRecord moon = computeMoon(night, site);
         benchmark::DoNotOptimize(sun.rise);

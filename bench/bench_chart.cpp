@@ -30,7 +30,7 @@ void BM_ChartPageChange(benchmark::State& state) {
     NightWindow night = makeNightWindow(2459002.0, site.lon, 12);
     // As menu 1: every star's minima checked first, the Sun and the Moon,
     // then the chart computes each page's star nights as it turns to it.
-    checkMinima(stars, night.jd_night);
+    checkMinima(stars);
     SunRecord sun = computeSun(night, site);
     MoonRecord moon = computeMoon(night, site);
 

@@ -60,8 +60,13 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     Star operator[](std::size_t i) const;
-    // Star i's name alone, for the hot paths that need no more.
+    // Star i's name alone, and its numbers alone, for the hot paths that
+    // need no more.
     std::string_view name(std::size_t i) const { return nameAt(record(i).text); }
+    StarElements elements(std::size_t i) const {
+        const Record& r = record(i);
+        return {r.ra, r.de, r.t0, r.p, r.dur};
+    }
     StarIterator begin() const { return {this, 0}; }
     StarIterator end() const { return {this, size_}; }
 
@@ -119,6 +124,7 @@ public:
     bool empty() const { return size_ == 0; }
     Star operator[](std::size_t i) const { return (*catalogue_)[first_ + i]; }
     std::string_view name(std::size_t i) const { return catalogue_->name(first_ + i); }
+    StarElements elements(std::size_t i) const { return catalogue_->elements(first_ + i); }
     // Stars [first, first + count) of this run.
     StarList subspan(std::size_t first, std::size_t count) const {
         StarList part = *this;

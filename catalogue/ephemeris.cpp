@@ -92,23 +92,40 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
     return moon;
 }
 
-NightMinima minimaBetween(StarList stars, const NightWindow& night,
-                          const Observatory& obs, double after, double before) {
-    const SiteTerms site = siteTerms(obs.lon, obs.lat);
-    return minimaInside(
-        stars, after, before, [&](const Star& star) { return minimaTimes(star, night.jd_night); },
-        [&](std::size_t i, const Star& star, const WindowMinima& w, const auto& inside, NightMinimum* out) {
-            // Altitudes only for the minima kept: about half of them.
-            std::optional<BodyTerms> body;
-            for (std::size_t j = 0; j < w.count; ++j) {
-                const double jd = w.at[j].jd;
-                if (!inside(jd)) continue;
-                if (!body) body = bodyTerms(star.ra, star.de, site);
-                *out++ = {i, jd, altitudeAt(localSiderealTime(jd, site), *body), kindOfEpoch(w.epoch[j]),
-                          unsigned(j)};
-            }
-            return out;
-        });
+MinimaBetween::MinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs,
+                             double after, double before)
+    : stars_(stars), jdNight_(night.jd_night), site_(siteTerms(obs.lon, obs.lat)), after_(after),
+      before_(before) {}
+
+WindowMinima MinimaBetween::timesOf(std::size_t i, const StarElements& star) const {
+    if (star.p == 0) throw periodIsZero(stars_.name(i));
+    return minimaTimesOf(star.t0, star.p, jdNight_);
+}
+
+std::size_t MinimaBetween::count(std::size_t i) const {
+    const WindowMinima w = timesOf(i, stars_.elements(i));
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
+    return count;
+}
+
+NightMinimum* MinimaBetween::find(std::size_t i, NightMinimum* out) const {
+    const StarElements star = stars_.elements(i);
+    const WindowMinima w = timesOf(i, star);
+    // Altitudes only for the minima kept: about half of them.
+    std::optional<BodyTerms> body;
+    for (std::size_t j = 0; j < w.count; ++j) {
+        const double jd = w.at[j].jd;
+        if (!inside(jd)) continue;
+        if (!body) body = bodyTerms(star.ra, star.de, site_);
+        *out++ = {i, jd, altitudeAt(localSiderealTime(jd, site_), *body), kindOfEpoch(w.epoch[j]), unsigned(j)};
+    }
+    return out;
+}
+
+NightMinima minimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
+                          double before) {
+    return minimaOfAllStars(stars.size(), MinimaBetween(stars, night, obs, after, before));
 }
 
 }  // namespace kelvarix

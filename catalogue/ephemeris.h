@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "astro/horizon.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/minima.h"
 #include "catalogue/night_window.h"
@@ -84,30 +85,43 @@ struct NightMinimum {
 
 using NightMinima = std::vector<NightMinimum, UnsetBigAllocator<NightMinimum>>;
 
-// The frame of minimaBetween and its precise form: on all cores, for each
-// star, timesOf(star) gives its minima near the night as `count` slots with
-// times `at[j].jd`; the slots inside (after, before) are counted first, then
-// keep(i, star, times, inside, out) writes star i's NightMinimum for each slot
-// j with inside(times.at[j].jd) at out and returns the end.
-template <class TimesOf, class Keep>
-NightMinima minimaInside(StarList stars, double after, double before, const TimesOf& timesOf,
-                         const Keep& keep) {
-    auto inside = [&](double t) { return t > after && t < before; };
+// The night's minima of one star at a time, strictly between the JDs
+// `after` and `before`: what minimaBetween gives for all stars, and what a
+// night list streamed out in catalogue order asks range by range.
+class MinimaBetween {
+public:
+    MinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
+                  double before);
+    // How many of star i's minima lie inside, found without their altitudes.
+    // Throws Error when the star's period is 0.
+    std::size_t count(std::size_t i) const;
+    // Star i's minima inside, in order, with their altitudes, written at out
+    // (room for WindowMinima::kMost); returns their end. Throws as count.
+    NightMinimum* find(std::size_t i, NightMinimum* out) const;
+
+private:
+    bool inside(double jd) const { return jd > after_ && jd < before_; }
+    WindowMinima timesOf(std::size_t i, const StarElements& star) const;
+
+    StarList stars_;
+    double jdNight_;
+    SiteTerms site_;
+    double after_, before_;
+};
+
+// All stars' minima from a finder such as MinimaBetween, gathered in
+// catalogue order on all cores: counted first, then found.
+template <class Finder>
+NightMinima minimaOfAllStars(std::size_t stars, const Finder& finder) {
     return gatherInOrder<NightMinima>(
-        stars.size(), kStarsPerTask,
+        stars, kStarsPerTask,
         [&](std::size_t first, std::size_t last) {
             std::size_t count = 0;
-            for (std::size_t i = first; i < last; ++i) {
-                const auto times = timesOf(stars[i]);
-                for (std::size_t j = 0; j < times.count; ++j) count += inside(times.at[j].jd);
-            }
+            for (std::size_t i = first; i < last; ++i) count += finder.count(i);
             return count;
         },
         [&](std::size_t first, std::size_t last, NightMinimum* out) {
-            for (std::size_t i = first; i < last; ++i) {
-                const Star star = stars[i];
-                out = keep(i, star, timesOf(star), inside, out);
-            }
+            for (std::size_t i = first; i < last; ++i) out = finder.find(i, out);
         });
 }
 

@@ -26,19 +26,24 @@ constexpr double kMaxTrackPoints = 100000;
 
 }  // namespace
 
-WindowMinima minimaTimes(const Star& star, double jd) {
-    if (star.p == 0) throw Error(fmt::format("star {}: period is 0", quoted(star.name)));
+Error periodIsZero(std::string_view name) { return Error(fmt::format("star {}: period is 0", quoted(name))); }
 
+WindowMinima minimaTimes(const Star& star, double jd) {
+    if (star.p == 0) throw periodIsZero(star.name);
+    return minimaTimesOf(star.t0, star.p, jd);
+}
+
+WindowMinima minimaTimesOf(double t0, double p, double jd) {
     // Nearest whole epoch, halves to even; NaN or infinite values simply
     // leave no candidate inside the window.
-    const double quotient = (jd - star.t0) / star.p;
+    const double quotient = (jd - t0) / p;
     const double nearest = roundHalfEven(quotient);
-    const bool shortPeriod = star.p < 1;
+    const bool shortPeriod = p < 1;
     const double first = shortPeriod ? kShortFirst : kLongFirst;
     const auto count = static_cast<std::ptrdiff_t>(shortPeriod ? kShortCount : kLongCount);
 
     auto epochAt = [&](std::ptrdiff_t k) { return nearest + (first + static_cast<double>(k) * kCandidateStep); };
-    auto inside = [&](std::ptrdiff_t k) { return std::abs(star.t0 + epochAt(k) * star.p - jd) < 0.5; };
+    auto inside = [&](std::ptrdiff_t k) { return std::abs(t0 + epochAt(k) * p - jd) < 0.5; };
 
     // The candidates inside are one run: rounding keeps the epochs, their
     // times and the times' distances from jd in the candidates' order, so
@@ -46,13 +51,13 @@ WindowMinima minimaTimes(const Star& star, double jd) {
     // ends. Where rounding is far below a candidate's step, the run lies
     // within a candidate of where the quotient puts it (jd is candidate
     // `centre`, and half a day is 1/|p| candidates), and only those are
-    // tried: a few where all 21 of a short period were, twice for every star
-    // of a night list. Far from today's epochs and periods, all are tried.
+    // tried: a few where all 21 of a short period were, for every star of a
+    // night list. Far from today's epochs and periods, all are tried.
     std::ptrdiff_t begin = 0, end = count;  // the candidates tried, then the run: [begin, end)
-    const bool estimable = std::abs(star.t0) < 1e9 && std::abs(jd) < 1e9 && std::abs(star.p) > 1e-4;
+    const bool estimable = std::abs(t0) < 1e9 && std::abs(jd) < 1e9 && std::abs(p) > 1e-4;
     if (estimable) {
         const double centre = 2.0 * (quotient - nearest - first);
-        const double reach = 1.0 / std::abs(star.p);
+        const double reach = 1.0 / std::abs(p);
         const double from = std::clamp(centre - reach, 0.0, static_cast<double>(count));
         const double to = std::clamp(centre + reach + 2.0, 0.0, static_cast<double>(count));
         begin = static_cast<std::ptrdiff_t>(from);
@@ -68,7 +73,7 @@ WindowMinima minimaTimes(const Star& star, double jd) {
     WindowMinima w;
     for (std::ptrdiff_t k = begin; k < end; ++k) {
         w.epoch[w.count] = epochAt(k);
-        w.at[w.count].jd = star.t0 + w.epoch[w.count] * star.p;
+        w.at[w.count].jd = t0 + w.epoch[w.count] * p;
         ++w.count;
     }
     return w;

@@ -3,9 +3,11 @@
 // minimum at t0 + E·p for every whole epoch E, a secondary one at every half.
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "astro/horizon.h"
 #include "catalogue/star.h"
+#include "common/error.h"
 
 namespace kelvarix {
 
@@ -37,6 +39,12 @@ WindowMinima windowMinima(const Star& star, double jd, const SiteTerms& site);
 // Only their epochs and times, which cost no trigonometry: alt is left 0 and
 // kind primary. Throws Error when the period is 0.
 WindowMinima minimaTimes(const Star& star, double jd);
+
+// The same from the star's epoch t0 (JD) and period p alone; p must not be 0.
+WindowMinima minimaTimesOf(double t0, double p, double jd);
+
+// The error of a star whose period is 0, which has no minima.
+Error periodIsZero(std::string_view name);
 
 // The kind of the minimum at a whole or half epoch (also below epoch 0).
 MinimumKind kindOfEpoch(double epoch);

@@ -33,7 +33,7 @@ struct ObservedMinima {
 };
 
 ObservedMinima observedMinima(const Star& star, double jd_night) {
-    if (star.p == 0) throw Error(fmt::format("star {}: period is 0", quoted(star.name)));
+    if (star.p == 0) throw periodIsZero(star.name);
     ObservedMinima out;
     // Light time (at most 8.4 min) and TT − UT keep a minimum within 0.01 day
     // of its catalogue time: the candidates of both edges are looked at.
@@ -173,20 +173,31 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) 
     return result;
 }
 
-NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night,
-                                 const Observatory& obs, double after, double before) {
-    const PreciseNightSky sky = makePreciseNightSky(night, obs);
-    return minimaInside(
-        stars, after, before, [&](const Star& star) { return observedMinima(star, night.jd_night); },
-        [&](std::size_t i, const Star& star, const ObservedMinima& w, const auto& inside, NightMinimum* out) {
-            if (w.count == 0) return out;
-            const precise::StarPlace place = precise::starPlace(sky.sky, star.ra, star.de);
-            for (std::size_t j = 0; j < w.count; ++j)
-                if (inside(w.at[j].jd))
-                    *out++ = {i, w.at[j].jd, precise::altitude(sky.sky, place, w.at[j].jd), w.at[j].kind,
-                              unsigned(j)};
-            return out;
-        });
+PreciseMinimaBetween::PreciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs,
+                                           double after, double before)
+    : stars_(stars), sky_(makePreciseNightSky(night, obs)), after_(after), before_(before) {}
+
+std::size_t PreciseMinimaBetween::count(std::size_t i) const {
+    const ObservedMinima w = observedMinima(stars_[i], sky_.jd_night);
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
+    return count;
+}
+
+NightMinimum* PreciseMinimaBetween::find(std::size_t i, NightMinimum* out) const {
+    const Star star = stars_[i];
+    const ObservedMinima w = observedMinima(star, sky_.jd_night);
+    if (w.count == 0) return out;
+    const precise::StarPlace place = precise::starPlace(sky_.sky, star.ra, star.de);
+    for (std::size_t j = 0; j < w.count; ++j)
+        if (inside(w.at[j].jd))
+            *out++ = {i, w.at[j].jd, precise::altitude(sky_.sky, place, w.at[j].jd), w.at[j].kind, unsigned(j)};
+    return out;
+}
+
+NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
+                                 double before) {
+    return minimaOfAllStars(stars.size(), PreciseMinimaBetween(stars, night, obs, after, before));
 }
 
 }  // namespace kelvarix

@@ -45,6 +45,22 @@ PreciseNightSky makePreciseNightSky(const NightWindow& night, const Observatory&
 // altitude track. Throws Error as computeStarNight.
 StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky);
 
+// As MinimaBetween, precise.
+class PreciseMinimaBetween {
+public:
+    PreciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
+                         double before);
+    std::size_t count(std::size_t i) const;
+    NightMinimum* find(std::size_t i, NightMinimum* out) const;
+
+private:
+    bool inside(double jd) const { return jd > after_ && jd < before_; }
+
+    StarList stars_;
+    PreciseNightSky sky_;
+    double after_, before_;
+};
+
 // As minimaBetween, precise.
 NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night,
                                  const Observatory& obs, double after, double before);

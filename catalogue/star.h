@@ -31,4 +31,10 @@ struct Star {
     precise::EpochSystem epochs = precise::EpochSystem::jd;
 };
 
+// A star's numbers without its texts: what the night's minima of millions
+// of stars need.
+struct StarElements {
+    double ra, de, t0, p, dur;  // as in Star
+};
+
 }  // namespace kelvarix

@@ -43,9 +43,10 @@ std::vector<StarNight> computeStarNights(StarList stars, const NightSky& sky) {
     return nights;
 }
 
-void checkMinima(StarList stars, double jd_night) {
+void checkMinima(StarList stars) {
     forEachInOrder(stars.size(), kStarsPerTask, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) minimaTimes(stars[i], jd_night);
+        for (std::size_t i = first; i < last; ++i)
+            if (stars.elements(i).p == 0) throw periodIsZero(stars.name(i));
     });
 }
 

@@ -49,7 +49,7 @@ using StarNightsOf = std::function<std::vector<StarNight>(StarList)>;
 
 // Throws the Error that computing the minima of every star would throw first
 // in catalogue order (a period of 0), so that a faulty catalogue is refused
-// before any page is drawn.
-void checkMinima(StarList stars, double jd_night);
+// before any page is drawn or any question asked.
+void checkMinima(StarList stars);
 
 }  // namespace kelvarix

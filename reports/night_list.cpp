@@ -1,12 +1,14 @@
 #include "reports/night_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/parallel.h"
 #include "astro/horizon.h"
 #include "astro/precise/sun_moon.h"
 #include "astro/sun.h"
 #include "catalogue/precise_night.h"
+#include "catalogue/star_night.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "reports/report_output.h"
@@ -53,6 +55,40 @@ RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars
                 for (std::size_t i = first; i < last; ++i) appendLine(out, minima[i], stars, jd_night0);
             },
             kTypicalLineBytes};
+}
+
+// The lines of a list in catalogue order, made range by range of stars as
+// the list is written: no list of minima is held, however many there are.
+template <class Finder>
+RangedReport linesInCatalogueOrder(const Finder& finder, StarList stars, double minAlt, double jd_night0) {
+    // About a quarter of the stars of a big catalogue have a minimum at night.
+    constexpr std::size_t kTypicalStarBytes = kTypicalLineBytes / 2;
+    return {stars.size(),
+            [&finder, stars, minAlt, jd_night0](std::size_t first, std::size_t last, std::string& out) {
+                std::array<NightMinimum, WindowMinima::kMost> found;
+                for (std::size_t i = first; i < last; ++i) {
+                    const NightMinimum* end = finder.find(i, found.data());
+                    for (const NightMinimum* m = found.data(); m != end; ++m)
+                        if (m->alt >= minAlt) appendLine(out, *m, stars, jd_night0);
+                }
+            },
+            kTypicalStarBytes};
+}
+
+// Hands the lines of the night list to `output`: a list sorted by name or
+// time is gathered and sorted first; one in catalogue order is made as it is
+// written.
+template <class Finder>
+void outputNightList(const Finder& finder, StarList stars, double minAlt, const std::string& order,
+                     double jd_night0, const std::function<void(const RangedReport&)>& output) {
+    if (order == "t" || order == "n") {
+        NightMinima minima = minimaOfAllStars(stars.size(), finder);
+        keepHighEnough(minima, minAlt);
+        sortNightList(minima, stars, order);
+        output(nightListLines(minima, stars, jd_night0));
+    } else {
+        output(linesInCatalogueOrder(finder, stars, minAlt, jd_night0));
+    }
 }
 
 }  // namespace
@@ -129,20 +165,30 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
 
 void runNightList(Console& console, StarList stars, const Observatory& obs,
                   const NightWindow& night, const SunRecord& sun, bool precise) {
-    NightMinima minima = nightMinima(stars, obs, night, sun, precise);
+    // A star that has no minima (a period of 0) ends the program before the
+    // first prompt.
+    checkMinima(stars);
     const DateTime first = jd2date(night.jd0);
     const DateTime second = jd2date(night.jd0 + 1);
-    keepHighEnough(minima, askNumber(console, "Minimal altitude (20 deg.) ", 20.0));
-    std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
-    sortNightList(minima, stars, order);
-    // The list goes out a block at a time, so its text is never held whole;
-    // to a file, each block is written while the next is made.
-    if (console.ask("Output device: file (f) / screen (s) ") == "f") {
-        saveReport(console, nightListPath(first, second, order), nightListLines(minima, stars, night.jd_night0));
+    const double minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
+    const std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
+    const bool toFile = console.ask("Output device: file (f) / screen (s) ") == "f";
+    // The list goes out a range of lines at a time, so its text is never
+    // held whole; to a file, each range is written while later ones are made.
+    auto output = [&](const RangedReport& lines) {
+        if (toFile) {
+            saveReport(console, nightListPath(first, second, order), lines);
+        } else {
+            showReport(console, [&](const std::function<void(std::string_view)>& sink) { renderRanged(lines, sink); });
+        }
+    };
+    const NightBounds bounds = nightBounds(night, sun);
+    if (precise) {
+        const PreciseMinimaBetween finder(stars, night, obs, bounds.sunset, bounds.sunrise);
+        outputNightList(finder, stars, minAlt, order, night.jd_night0, output);
     } else {
-        showReport(console, [&](const std::function<void(std::string_view)>& sink) {
-            renderNightList(minima, stars, night.jd_night0, sink);
-        });
+        const MinimaBetween finder(stars, night, obs, bounds.sunset, bounds.sunrise);
+        outputNightList(finder, stars, minAlt, order, night.jd_night0, output);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The night list: every predicted minimum of every star that falls between
 // sunset and sunrise with the star high enough, sorted as asked, shown on
-// the screen or written to a file under output/. Computed as records first
-// (nightMinima, keepHighEnough, sortNightList), then rendered as text.
+// the screen or written to a file under output/. A list sorted by name or
+// time is computed as records first (nightMinima, keepHighEnough,
+// sortNightList), then rendered as text; one in catalogue order is made
+// range by range of stars as it goes out, and never held.
 #include <functional>
 #include <span>
 #include <string_view>
@@ -52,9 +54,10 @@ void renderNightList(std::span<const NightMinimum> minima, StarList stars, doubl
 // the suffix follows the sort answer.
 std::string nightListPath(const DateTime& first, const DateTime& second, const std::string& order);
 
-// The dialogue once the night's Sun record is computed: the minima between
-// sunset and sunrise (before the first prompt, so a faulty star ends the
-// program first), minimal altitude, sort order, output device and output.
+// The dialogue once the night's Sun record is computed: a check that every
+// star has minima (before the first prompt, so a faulty star ends the
+// program first), minimal altitude, sort order, output device, then the
+// minima between sunset and sunrise, output as they are found.
 void runNightList(Console& console, StarList stars, const Observatory& obs,
                   const NightWindow& night, const SunRecord& sun, bool precise);
 

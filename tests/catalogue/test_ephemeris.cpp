@@ -210,7 +210,7 @@ TEST_F(WorkedNight, APeriodOfZeroIsFoundBeforeAnyPageIsDrawn) {
     elements[3].p = 0;
     elements[4].p = 0;
     const Catalogue stars(elements);
-    for (auto check : {std::function<void()>([&] { checkMinima(stars, night.jd_night); }),
+    for (auto check : {std::function<void()>([&] { checkMinima(stars); }),
                        std::function<void()>([&] { minimaBetween(stars, night, obs, 0, 0); })}) {
         try {
             check();
@@ -219,7 +219,7 @@ TEST_F(WorkedNight, APeriodOfZeroIsFoundBeforeAnyPageIsDrawn) {
             EXPECT_EQ(std::string(e.what()), "star \"V2 Fgh\": period is 0");
         }
     }
-    EXPECT_NO_THROW(checkMinima(StarList(stars).subspan(0, 3), night.jd_night));
+    EXPECT_NO_THROW(checkMinima(StarList(stars).subspan(0, 3)));
 }
 
 }  // namespace

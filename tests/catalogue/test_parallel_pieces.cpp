@@ -148,7 +148,7 @@ TEST(NightInPieces, TheFirstStarWithPeriodZeroIsReported) {
     owned[9001].p = 0;
     const Catalogue stars = catalogueOf(owned);
     try {
-        checkMinima(stars, night.jd_night);
+        checkMinima(stars);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "star \"S9000\": period is 0");

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "catalogue/precise_night.h"
+#include "common/error.h"
+#include "common/format.h"
 #include "common/text.h"
 #include "reports/night_list.h"
+#include "reports/report_output.h"
+#include "tests/support/run_program.h"
 
 namespace kelvarix {
 namespace {
@@ -121,6 +129,86 @@ TEST(NightMinima, SunTimesThatAreNotNumbersKeepNothing) {
         sun.rise = rise;
         sun.set = set;
         EXPECT_TRUE(nightMinima(stars, obs, night, sun).empty()) << rise << " " << set;
+    }
+}
+
+// A catalogue of many ranges of stars, all over the sky, with periods from
+// hours to weeks, some negative, and one star of period 0 at `zeroAt`.
+Catalogue manyStars(std::size_t count, std::size_t zeroAt = SIZE_MAX) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.push_back("S" + std::to_string(i));
+    std::vector<Star> stars;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double period = i == zeroAt ? 0.0 : (i % 2 ? 1 : -1) * (0.1 + static_cast<double>(i % 97) * 0.37);
+        stars.emplace_back(names[i], static_cast<double>(i * 7 % 360), static_cast<double>(i % 179) - 89.0,
+                           2458000.5 + static_cast<double>(i % 13) * 0.1, period, 0.1, "", "");
+    }
+    return Catalogue(stars);
+}
+
+// What runNightList printed, the file it wrote ("" if none) and the error
+// it ended with ("" if none), run in a directory of its own.
+struct NightListRun {
+    std::string printed, file, error;
+};
+
+NightListRun runNightListWith(const Catalogue& stars, const std::string& answers, bool precise) {
+    testing::TempDir dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const Observatory obs{20, 49, 300};
+    const NightWindow night = makeNightWindow(2459002.0, obs.lon, 12);
+    const SunRecord sun = precise ? computePreciseSun(night, obs) : computeSun(night, obs);
+    std::istringstream in(answers);
+    std::ostringstream out;
+    Console console(in, out);
+    NightListRun run;
+    try {
+        runNightList(console, stars, obs, night, sun, precise);
+    } catch (const Error& e) {
+        run.error = e.what();
+    }
+    const std::string path = nightListPath(jd2date(night.jd0), jd2date(night.jd0 + 1), "c");
+    if (std::filesystem::exists(path)) run.file = dir.read(path);
+    std::filesystem::current_path(previous);
+    run.printed = out.str();
+    return run;
+}
+
+// In catalogue order the list is made range by range of stars as it is
+// written; it holds the lines the gathered minima give, to a file and on the
+// screen, with either astronomy.
+TEST(RunNightList, CatalogueOrderGivesTheLinesOfTheGatheredMinima) {
+    const Catalogue stars = manyStars(5000);
+    const Observatory obs{20, 49, 300};
+    const NightWindow night = makeNightWindow(2459002.0, obs.lon, 12);
+    for (bool precise : {false, true}) {
+        const SunRecord sun = precise ? computePreciseSun(night, obs) : computeSun(night, obs);
+        for (double minAlt : {20.0, -90.0, 89.5}) {
+            NightMinima minima = nightMinima(stars, obs, night, sun, precise);
+            keepHighEnough(minima, minAlt);
+            const std::string lines = renderNightList(minima, stars, night.jd_night0);
+            ASSERT_EQ(lines.empty(), minAlt == 89.5) << precise;
+            const std::string altitude = fmt::format("{}\n", minAlt);
+            const NightListRun toFile = runNightListWith(stars, altitude + "c\nf\n", precise);
+            EXPECT_EQ(toFile.error, "");
+            EXPECT_EQ(toFile.file, lines) << precise << " " << minAlt;
+            const NightListRun toScreen = runNightListWith(stars, altitude + "\ns\n\n", precise);
+            EXPECT_NE(toScreen.printed.find(framedReport(lines)), std::string::npos) << precise << " " << minAlt;
+        }
+    }
+}
+
+// A star of period 0 ends the dialogue before its first prompt, in every
+// sort order and with either astronomy, naming the first such star.
+TEST(RunNightList, PeriodZeroEndsItBeforeThePrompts) {
+    const Catalogue stars = manyStars(3000, 2500);
+    for (bool precise : {false, true}) {
+        for (const char* order : {"c", "n", "t"}) {
+            const NightListRun run = runNightListWith(stars, std::string("20\n") + order + "\nf\n", precise);
+            EXPECT_EQ(run.error, "star \"S2500\": period is 0") << precise << order;
+            EXPECT_EQ(run.printed, "") << precise << order;
+        }
     }
 }
 
