@@ -32,8 +32,17 @@ inline double rem(double x, double d) {
     return r;
 }
 
-// Nearest whole number, exact halves to the even one. NaN stays NaN.
-inline double roundHalfEven(double x) { return std::nearbyint(x); }
+// Nearest whole number, exact halves to the even one, as std::nearbyint
+// gives it to the last bit (the sign of a zero too). NaN stays NaN. Below
+// 2^52, adding 2^52 leaves no fraction, rounded as the hardware rounds;
+// from 2^52 on every double is whole. This spares a call into the C library
+// for every star of a night: x86-64's base instruction set cannot round.
+inline double roundHalfEven(double x) {
+    constexpr double kNoFraction = 0x1p52;
+    const double size = std::abs(x);
+    if (!(size < kNoFraction)) return x;  // whole already, infinite or NaN
+    return std::copysign(size + kNoFraction - kNoFraction, x);
+}
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline double rad(double deg) { return deg * (kPi / 180.0); }

@@ -45,5 +45,28 @@ TEST(FastFmod, GivesTheCLibrarysBitsEverywhere) {
     }
 }
 
+// roundHalfEven must give std::nearbyint's bits for values of every size,
+// exact halves and their neighbours, both zeros, the edge at 2^52 where every
+// double becomes whole, and the special values.
+TEST(RoundHalfEven, GivesNearbyintsBitsEverywhere) {
+    std::mt19937_64 random(20261219);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-1080, 1030);
+    const double inf = std::numeric_limits<double>::infinity();
+    auto expectSame = [](double x) { ASSERT_EQ(bits(roundHalfEven(x)), bits(std::nearbyint(x))) << x; };
+    for (int i = 0; i < 1000000; ++i) expectSame(std::ldexp(unit(random), exponent(random) % 60));
+    for (int i = 0; i < 200000; ++i) expectSame(std::ldexp(unit(random), exponent(random)));
+    for (double whole : {0.0, 1.0, 2.0, 3.0, 2458548.0, 0x1p51 - 1, 0x1p51, 0x1p52 - 1, 0x1p52, 0x1p53}) {
+        for (double x : {whole, whole + 0.5, -whole, -whole - 0.5}) {
+            expectSame(x);
+            expectSame(std::nextafter(x, inf));
+            expectSame(std::nextafter(x, -inf));
+        }
+    }
+    for (double x : {0.0, -0.0, 5e-324, -5e-324, 0.49999999999999994, -0.49999999999999994, inf, -inf})
+        expectSame(x);
+    EXPECT_TRUE(std::isnan(roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+}
+
 }  // namespace
 }  // namespace kelvarix
