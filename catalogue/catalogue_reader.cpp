@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "catalogue/fields.h"
 #include "common/parallel.h"
 #include "common/error.h"
 #include "common/input_files.h"
@@ -14,23 +15,6 @@
 
 namespace kelvarix {
 namespace {
-
-// Up to seven fields: six splits at runs of white space, the seventh field
-// keeps the rest of the line with its inner white space.
-struct Fields {
-    std::array<std::string_view, 8> at;
-    std::size_t count = 0;
-};
-
-// Splits into `f`, whose earlier fields are overwritten: one Fields serves a
-// whole piece, as clearing its 136 bytes for every line took a tenth of the
-// reading.
-void splitFields(std::string_view line, Fields& f) {
-    f.count = 0;
-    std::string_view rest = trim(line);
-    while (!rest.empty() && f.count < 6) f.at[f.count++] = takeWord(rest);
-    if (!rest.empty()) f.at[f.count++] = rest;
-}
 
 bool startsWithDigit(std::string_view s) { return !s.empty() && s.front() >= '0' && s.front() <= '9'; }
 
