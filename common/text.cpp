@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvarix {
 
 std::string_view trim(std::string_view s) {
@@ -32,6 +36,15 @@ std::uint64_t firstZeroByte(std::uint64_t word) { return (word - kOnes) & ~word 
 std::size_t lineEndFrom(std::string_view text, std::size_t from) {
     static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
     std::size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor can.
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+        if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
+    }
+#endif
     for (; i + 8 <= text.size(); i += 8) {
         const std::uint64_t word = wordAt(text.data() + i);
         const std::uint64_t ends = firstZeroByte(word ^ (kOnes * '\n')) | firstZeroByte(word ^ (kOnes * '\r'));

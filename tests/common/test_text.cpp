@@ -18,12 +18,12 @@ TEST(Text, LinesEndWithLfCrLfOrCr) {
     EXPECT_EQ(lineNumberAt("a\r\nb\rc", 5), 3u);
 }
 
-// Texts are scanned a word of eight bytes at a time: a line end or a fault
-// is found at every place within a word and in the bytes behind the last
-// whole word, and bytes that differ from LF, CR or ASCII only in their high
-// bit are not taken for them.
+// Texts are scanned sixteen or eight bytes at a time: a line end or a fault
+// is found at every place within a block of either and in the bytes behind
+// the last whole one, and bytes that differ from LF, CR or ASCII only in
+// their high bit are not taken for them.
 TEST(Text, ScansFindEveryPlaceInAWord) {
-    for (std::size_t length = 1; length <= 24; ++length) {
+    for (std::size_t length = 1; length <= 40; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
             std::string text(length, '\x8a');  // LF with its high bit set
