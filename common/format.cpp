@@ -1,10 +1,10 @@
 #include "common/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace kelvarix {
 
@@ -59,27 +59,40 @@ char* fixedDigits(char* to, double value, int precision) {
 
 }  // namespace
 
-void appendFixed(std::string& out, double value, int width, int precision) {
-    if (!std::isfinite(value)) {
-        writeNonFinite(std::back_inserter(out), value, static_cast<std::size_t>(width));
-        return;
-    }
+char* writeFixed(char* to, double value, int width, int precision) {
+    if (!std::isfinite(value)) return writeNonFinite(to, value, static_cast<std::size_t>(width));
     // std::to_chars prints printf's digits, and faster than fmt does for a
     // fixed precision.
-    char digits[400];  // the widest double with five decimals takes 315
+    char digits[kMostFixedChars];
     char* end = fixedDigits(digits, value, precision);
     if (!end) end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision).ptr;
     const auto length = static_cast<std::size_t>(end - digits);
-    if (length < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - length, ' ');
-    out.append(digits, length);
+    if (length < static_cast<std::size_t>(width)) to = std::fill_n(to, static_cast<std::size_t>(width) - length, ' ');
+    return std::copy(digits, end, to);
+}
+
+void appendFixed(std::string& out, double value, int width, int precision) {
+    // Padding beyond the widest text goes first, so that the rest fits.
+    constexpr int kMost = static_cast<int>(kMostFixedChars);
+    if (width > kMost) {
+        out.append(static_cast<std::size_t>(width - kMost), ' ');
+        width = kMost;
+    }
+    char text[kMostFixedChars];
+    out.append(text, writeFixed(text, value, width, precision));
+}
+
+char* writeHoursAndMinutes(char* to, double hours) {
+    const WholeAndMinutes parts = splitMinutes(hours);
+    to = writeFixed(to, parts.whole, 2, 0);
+    to = std::copy_n(" h ", 3, to);
+    to = writeFixed(to, parts.minutes, 5, 2);
+    return std::copy_n(" m", 2, to);
 }
 
 void appendHoursAndMinutes(std::string& out, double hours) {
-    const WholeAndMinutes parts = splitMinutes(hours);
-    appendFixed(out, parts.whole, 2, 0);
-    out += " h ";
-    appendFixed(out, parts.minutes, 5, 2);
-    out += " m";
+    char text[2 * kMostFixedChars + 6];
+    out.append(text, writeHoursAndMinutes(text, hours));
 }
 
 std::string hoursAndMinutes(double hours) {

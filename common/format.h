@@ -50,8 +50,17 @@ long long wholeForPrinting(double value);
 
 // Appends `value` as "{:<width>.<precision>f}" prints Num{value}, without a
 // temporary string: for loops that print millions of numbers. `width` is a
-// count of characters (0: no padding), `precision` of decimals.
+// count of characters (0: no padding), `precision` of decimals (at most 60).
 void appendFixed(std::string& out, double value, int width, int precision);
+
+// The most characters appendFixed's text takes beyond its padding: the
+// widest double has 309 digits before the point.
+inline constexpr std::size_t kMostFixedChars = 400;
+
+// The same text written at `to`, which has room for kMostFixedChars and
+// `width`; returns its end. For lines made of several numbers, which are
+// put together first and then appended at once.
+char* writeFixed(char* to, double value, int width, int precision);
 
 // x split into ⌊x⌋ and the minutes (x − ⌊x⌋) × 60, which lie in [0, 60)
 // before rounding. A whole part of minus zero comes out as plus zero, so a
@@ -69,6 +78,8 @@ inline WholeAndMinutes splitMinutes(double x) {
 // "{:2.0f} h {:5.2f} m" of splitMinutes(hours): "18 h 29.86 m". Minutes
 // that round to 60 stay beside the unchanged hour ("22 h 60.00 m").
 void appendHoursAndMinutes(std::string& out, double hours);
+// The same written at `to`, which has room for 2 · kMostFixedChars + 6.
+char* writeHoursAndMinutes(char* to, double hours);
 std::string hoursAndMinutes(double hours);
 
 }  // namespace kelvarix

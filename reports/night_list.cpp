@@ -17,32 +17,31 @@
 namespace kelvarix {
 namespace {
 
-// A night of a big catalogue keeps hundreds of thousands of minima, so the
-// lines are built without a temporary string per field.
+// A night of a big catalogue keeps hundreds of thousands of minima, so a
+// line is put together after its name in a buffer of its own and appended
+// at once, without a temporary string per field.
 
-// "       {:2.0f} h {:5.2f} m       " with the clock time, then "P\n" or "S\n".
-void appendTail(std::string& out, double jd, double jd_night0, MinimumKind kind) {
+// The name padded to 10 characters, "       {:.5f}" with the JD,
+// "       {:2.0f} h {:5.2f} m       " with the clock time, then "P\n" or
+// "S\n".
+void appendLine(std::string& out, const NightMinimum& m, StarList stars, double jd_night0) {
+    const std::string_view name = stars.name(m.star);
+    out += name;
+    const std::size_t chars = charCount(name);
+    if (chars < 10) out.append(10 - chars, ' ');
+    constexpr std::string_view kGap = "       ";
+    char text[3 * kMostFixedChars + 32];
+    char* end = std::copy(kGap.begin(), kGap.end(), text);
+    end = writeFixed(end, m.jd, 0, 5);
+    end = std::copy(kGap.begin(), kGap.end(), end);
     // A minimum after 0 h UT is moved back a day so that the clock time
     // comes out in [0, 24) for both halves of the night.
-    double t = jd >= jd_night0 ? jd - 1.0 : jd;
-    out += "       ";
-    appendHoursAndMinutes(out, (t - jd_night0) * 24.0 + 24.0);
-    out += "       ";
-    out += kind == MinimumKind::primary ? "P\n" : "S\n";
-}
-
-// The name padded to 10 characters, then "       {:.5f}" with the JD.
-void appendNameAndJd(std::string& out, std::string_view name, double jd) {
-    out += name;
-    std::size_t chars = charCount(name);
-    if (chars < 10) out.append(10 - chars, ' ');
-    out += "       ";
-    appendFixed(out, jd, 0, 5);
-}
-
-void appendLine(std::string& out, const NightMinimum& m, StarList stars, double jd_night0) {
-    appendNameAndJd(out, stars.name(m.star), m.jd);
-    appendTail(out, m.jd, jd_night0, m.kind);
+    const double t = m.jd >= jd_night0 ? m.jd - 1.0 : m.jd;
+    end = writeHoursAndMinutes(end, (t - jd_night0) * 24.0 + 24.0);
+    end = std::copy(kGap.begin(), kGap.end(), end);
+    *end++ = m.kind == MinimumKind::primary ? 'P' : 'S';
+    *end++ = '\n';
+    out.append(text, end);
 }
 
 // A line with a name of up to 10 characters takes 58 bytes.

@@ -83,7 +83,9 @@ TEST(AppendFixed, PrintsWhatTheFixedFieldPrints) {
         appendFixed(out, v, 5, 2);
         out += '|';
         appendFixed(out, v, 0, 5);
-        EXPECT_EQ(out, fmt::format("{:2.0f}|{:5.2f}|{:.5f}", Num{v}, Num{v}, Num{v})) << v;
+        out += '|';
+        appendFixed(out, v, 450, 1);  // padding wider than the widest number
+        EXPECT_EQ(out, fmt::format("{:2.0f}|{:5.2f}|{:.5f}|{:450.1f}", Num{v}, Num{v}, Num{v}, Num{v})) << v;
     }
 }
 
