@@ -44,13 +44,26 @@ BENCHMARK(BM_Floor)
 #endif
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What each round finds in output/.
+enum class Reports {
+    none,         // nothing: the round's reports are new files, as a night listed once
+    lastRounds,   // the reports of the round before, which the round's replace
+};
+
 // Runs kelvarix on the catalogue at `path` with the answers; reports the
 // child's peak resident memory, and the wall time as a multiple of the
 // floor's on the same file (x_floor). Each round parses the floor, untimed,
 // right before the program, so that both meet the same load on a shared
 // machine; the fastest of three parses counts, as the first one also wakes
 // the worker threads, asleep while the program ran.
-void runAction(benchmark::State& state, const std::string& path, const std::string& answers) {
+//
+// A report that replaces the round before's waits, in the rename, for the
+// system to drop that file, and on ext4 for its writing to the disk (which
+// the rename of the round before started) to end: a cost of the disk, met
+// by runs seconds apart, not by a user's. Unless asked otherwise, the round
+// before's reports are removed, untimed.
+void runAction(benchmark::State& state, const std::string& path, const std::string& answers,
+               Reports reports = Reports::none) {
     TempDir dir;
     dir.write("conf.dat", kelvarix::testing::kDefaultConf);
     long peakKiB = 0;
@@ -62,6 +75,7 @@ void runAction(benchmark::State& state, const std::string& path, const std::stri
         for (int parse = 0; parse < 3; ++parse)
             fastest = std::min(fastest, secondsOf([&] { benchmark::DoNotOptimize(parseFloor(path).checksum); }));
         floorSeconds += fastest;
+        if (reports == Reports::none) std::filesystem::remove_all(dir.file("output"));
         state.ResumeTiming();
         kelvarix::testing::RunResult result;
         programSeconds += secondsOf([&] {
@@ -91,6 +105,12 @@ BENCHMARK(BM_NightListToFile)
     ->Arg(10000000)
 #endif
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same replacing the round before's list (see runAction).
+void BM_NightListToFileAgain(benchmark::State& state) {
+    runAction(state, cataloguePath(state.range(0)), kNightListToFile, Reports::lastRounds);
+}
+BENCHMARK(BM_NightListToFileAgain)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same on stars that are all above the default 20 degrees all night
 // with a period of 0.05 days: about 14 minima each, 13.8 million lines and
