@@ -1,6 +1,7 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -27,10 +28,13 @@ std::size_t textBytes(std::string_view text) {
 }
 
 char* encodeText(std::string_view text, char* to) {
+    // The bytes go first, as the text may lie where its length goes.
+    char* const end = to + textBytes(text);
+    if (!text.empty()) std::memmove(end - text.size(), text.data(), text.size());
     std::size_t length = text.size();
     for (; length >= 0x80; length >>= 7) *to++ = static_cast<char>(0x80 | (length & 0x7f));
-    *to++ = static_cast<char>(length);
-    return std::copy(text.begin(), text.end(), to);
+    *to = static_cast<char>(length);
+    return end;
 }
 
 Catalogue::Catalogue(std::span<const Star> stars) {

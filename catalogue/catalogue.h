@@ -107,7 +107,9 @@ private:
 inline Star StarIterator::operator*() const { return (*catalogue_)[i_]; }
 
 // Writes a text's length and bytes as the catalogue's text store holds them;
-// returns the end. textBytes gives how many bytes that takes.
+// returns the end. textBytes gives how many bytes that takes. The text may
+// overlap the bytes written, as when a line is turned into its texts in
+// place.
 char* encodeText(std::string_view text, char* to);
 std::size_t textBytes(std::string_view text);
 

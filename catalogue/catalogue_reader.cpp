@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "catalogue/fields.h"
@@ -127,11 +128,14 @@ std::optional<precise::EpochSystem> epochSystemNamed(std::string_view name) {
 // cheap pass over all of them.
 struct Piece {
     std::string_view text;
+    char* writable = nullptr;    // the same bytes, which reading turns into the stars' texts
     std::size_t badByte = 0;     // offset of the first invalid UTF-8 byte, text.size() if none
     std::size_t lines = 0;
     std::size_t stars = 0;
     bool setsHeading = false;
-    std::string_view lastHeading;  // the last heading line's heading, when setsHeading
+    // The last heading line's heading, when setsHeading: a copy, as the
+    // line's bytes may become stars' texts while later pieces read it.
+    std::string lastHeading;
     bool setsEpochs = false;
     precise::EpochSystem lastEpochs{};  // the last valid epochs declaration's, when setsEpochs
 
@@ -142,29 +146,37 @@ struct Piece {
 
     // What reading the piece gives besides the star records, whose text
     // offsets and groups count from the piece's own texts and groups until
-    // they are put in place.
-    std::string texts;
+    // they are put in place. A star's texts take no more bytes than its line
+    // (their lengths take less than its numbers and blanks), so each star's
+    // are written over the lines already read, from the piece's start on:
+    // they need no memory of their own. Only where a line holds a name and
+    // a remark of hundreds of megabytes each might they not fit; from there
+    // on they are gathered in `spilled`.
+    std::size_t textsInPlace = 0;  // bytes at `writable`
+    std::string spilled;
     std::vector<std::pair<std::string, precise::EpochSystem>> groups;
 
+    std::string_view texts() const {
+        return spilled.empty() ? std::string_view(writable, textsInPlace) : std::string_view(spilled);
+    }
+
     // The piece made anew for the lines `lines` of the next window; its
-    // buffers keep their memory, so a big file's windows take no fresh
-    // memory after the first.
-    void reuseFor(std::string_view lines) {
-        std::string keptTexts = std::move(texts);
+    // buffers keep their memory.
+    void reuseFor(char* lines, std::size_t size) {
         auto keptGroups = std::move(groups);
-        keptTexts.clear();
         keptGroups.clear();
         *this = Piece();
-        text = lines;
-        texts = std::move(keptTexts);
+        text = std::string_view(lines, size);
+        writable = lines;
         groups = std::move(keptGroups);
     }
 };
 
-// Cuts the text into pieces of about `bytes` bytes, each ending behind a line
-// end (never between the CR and LF of one line end) or at the text's end.
-// The pieces of the window before are reused.
-void cutIntoPieces(std::string_view text, std::size_t bytes, std::vector<Piece>& pieces) {
+// Cuts the window into pieces of about `bytes` bytes, each ending behind a
+// line end (never between the CR and LF of one line end) or at the window's
+// end. The pieces of the window before are reused.
+void cutIntoPieces(std::span<char> window, std::size_t bytes, std::vector<Piece>& pieces) {
+    const std::string_view text(window.data(), window.size());
     std::size_t count = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -178,7 +190,7 @@ void cutIntoPieces(std::string_view text, std::size_t bytes, std::vector<Piece>&
             end = std::min(end + 1, text.size());
         }
         if (count == pieces.size()) pieces.emplace_back();
-        pieces[count++].reuseFor(text.substr(start, end - start));
+        pieces[count++].reuseFor(window.data() + start, end - start);
         start = end;
     }
     pieces.resize(count);
@@ -226,7 +238,8 @@ public:
         catalogue_.texts_ = AppendOnlyBuffer(static_cast<std::size_t>(fileBytes + fileBytes / 64 + 64));
     }
 
-    void read(std::string_view window) {
+    // Reads the window, whose bytes it overwrites.
+    void read(std::span<char> window) {
         std::vector<Piece>& pieces = pieces_;
         cutIntoPieces(window, pieceBytes_, pieces);
         forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
@@ -269,13 +282,17 @@ private:
     using Record = Catalogue::Record;
 
     void readPiece(Piece& piece) {
-        std::string_view heading = piece.heading;
+        // A copy: a heading's line may become stars' texts before a group
+        // after it needs the heading.
+        std::string heading(piece.heading);
         precise::EpochSystem epochs = piece.epochs;
         bool newGroup = true;  // each piece starts a group of its own
         std::size_t lineNumber = piece.firstLine;
         std::size_t index = piece.firstStar;
         Fields fields;
         std::string joined;
+        char* texts = piece.writable;  // where the next star's texts go while they go in place
+        bool inPlace = true;
         std::size_t start = 0;
         while (start < piece.text.size()) {
             std::string_view line = nextLine(piece.text, start);
@@ -284,15 +301,26 @@ private:
                 case LineKind::star: {
                     const StarFields star = readStar(line, fields, joined, LineReader(fileName_, lineNumber));
                     if (newGroup) {
-                        piece.groups.emplace_back(std::string(heading), epochs);
+                        piece.groups.emplace_back(heading, epochs);
                         newGroup = false;
                     }
+                    if (inPlace && textBytes(star.name) + textBytes(star.info) > line.size()) {
+                        piece.spilled.assign(piece.writable, texts);
+                        inPlace = false;
+                    }
+                    const std::size_t at = inPlace ? static_cast<std::size_t>(texts - piece.writable)
+                                                   : piece.spilled.size();
                     Record& r = catalogue_.record(index++);
-                    r = {star.ra, star.de, star.t0, star.p, star.dur,
-                         static_cast<std::uint32_t>(piece.texts.size()),
+                    r = {star.ra, star.de, star.t0, star.p, star.dur, static_cast<std::uint32_t>(at),
                          static_cast<std::uint32_t>(piece.groups.size() - 1)};
-                    appendText(piece.texts, star.name);
-                    appendText(piece.texts, star.info);
+                    // The name goes first: it lies before the remark in the
+                    // line, and its text ends before the remark begins.
+                    if (inPlace) {
+                        texts = encodeText(star.info, encodeText(star.name, texts));
+                    } else {
+                        appendText(piece.spilled, star.name);
+                        appendText(piece.spilled, star.info);
+                    }
                     break;
                 }
                 case LineKind::heading:
@@ -313,6 +341,7 @@ private:
                 default: break;
             }
         }
+        if (inPlace) piece.textsInPlace = static_cast<std::size_t>(texts - piece.writable);
     }
 
     static void appendText(std::string& texts, std::string_view text) {
@@ -329,7 +358,7 @@ private:
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             textAt[i] = texts;
             groupAt[i] = groups;
-            texts += pieces[i].texts.size();
+            texts += pieces[i].texts().size();
             groups += pieces[i].groups.size();
         }
         if (texts > std::numeric_limits<std::uint32_t>::max())
@@ -339,7 +368,8 @@ private:
         forEachInOrder(pieces.size(), 1, [&](std::size_t first, std::size_t last) {
             for (std::size_t i = first; i < last; ++i) {
                 const Piece& piece = pieces[i];
-                std::copy(piece.texts.begin(), piece.texts.end(), to + (textAt[i] - before));
+                const std::string_view pieceTexts = piece.texts();
+                std::copy(pieceTexts.begin(), pieceTexts.end(), to + (textAt[i] - before));
                 for (std::size_t s = piece.firstStar; s < piece.firstStar + piece.stars; ++s) {
                     Record& r = catalogue_.record(s);
                     r.text += static_cast<std::uint32_t>(textAt[i]);
@@ -365,19 +395,21 @@ private:
 Catalogue readCatalogue(std::string_view text, const std::string& fileName, std::size_t pieceBytes,
                         const CatalogueOptions& options, std::size_t windowBytes) {
     CatalogueReader reader(fileName, text.size(), pieceBytes, options);
+    std::string window;  // a copy of each window, which reading overwrites
     while (!text.empty()) {
-        std::size_t window = text.size();
-        if (window > windowBytes) {
-            window = wholeLinesLength(text.substr(0, windowBytes));
-            if (window == 0) {
+        std::size_t bytes = text.size();
+        if (bytes > windowBytes) {
+            bytes = wholeLinesLength(text.substr(0, windowBytes));
+            if (bytes == 0) {
                 // A line longer than a window makes a window of its own.
                 const std::size_t end = text.find_first_of("\r\n", windowBytes);
-                window = end == std::string_view::npos ? text.size()
-                         : end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+                bytes = end == std::string_view::npos ? text.size()
+                        : end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
             }
         }
-        reader.read(text.substr(0, window));
-        text.remove_prefix(window);
+        window.assign(text.substr(0, bytes));
+        reader.read(window);
+        text.remove_prefix(bytes);
     }
     return reader.finish();
 }
@@ -385,7 +417,7 @@ Catalogue readCatalogue(std::string_view text, const std::string& fileName, std:
 Catalogue loadCatalogue(const std::string& path, const CatalogueOptions& options) {
     FileWindows file(path, kCatalogueWindowBytes);
     CatalogueReader reader(path, file.size(), kCataloguePieceBytes, options);
-    for (std::string_view window; !(window = file.next()).empty();) reader.read(window);
+    for (std::span<char> window; !(window = file.next()).empty();) reader.read(window);
     return reader.finish();
 }
 

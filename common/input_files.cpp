@@ -122,7 +122,7 @@ FileWindows::~FileWindows() = default;
 
 std::uint64_t FileWindows::size() const { return reading_->file.size(); }
 
-std::string_view FileWindows::next() {
+std::span<char> FileWindows::next() {
     Reading& r = *reading_;
     // The line started behind the last window moves to the front.
     char* buffer = r.buffer.get();
@@ -148,7 +148,7 @@ std::string_view FileWindows::next() {
         const std::size_t whole = r.read == size ? text.size() : wholeLinesLength(text);
         r.window = whole;
         r.held = text.size() - whole;
-        if (whole > 0) return text.substr(0, whole);
+        if (whole > 0) return {r.buffer.get(), whole};
     }
 }
 

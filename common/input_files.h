@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,9 @@ public:
     FileWindows& operator=(const FileWindows&) = delete;
 
     std::uint64_t size() const;
-    // The next window, valid until the next call; empty after the last.
-    std::string_view next();
+    // The next window, valid until the next call, and the caller's to
+    // overwrite; empty after the last.
+    std::span<char> next();
 
 private:
     struct Reading;

@@ -113,7 +113,11 @@ TEST(Catalogue, EpochDeclarationsApplyToTheStarsAfterThem) {
     for (std::size_t bytes : {std::size_t{1}, std::size_t{20}, kCataloguePieceBytes}) {
         Catalogue s = readCatalogue(text, "k", bytes, options, 2 * bytes);
         ASSERT_EQ(s.size(), 5u);
-        for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].epochs, expected[i]) << i << " " << bytes;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            EXPECT_EQ(s[i].epochs, expected[i]) << i << " " << bytes;
+            // A heading serves the groups that declarations start after it.
+            EXPECT_EQ(s[i].typ, i < 2 ? "" : "EA") << i << " " << bytes;
+        }
     }
     const Catalogue undeclared = readCatalogue(text, "k");
     for (const Star& star : StarList(undeclared)) EXPECT_EQ(star.epochs, EpochSystem::jd);
@@ -125,6 +129,36 @@ TEST(Catalogue, EpochDeclarationsApplyToTheStarsAfterThem) {
         EXPECT_STREQ(e.what(), "k line 2: the epochs \"TDB\" are none of HJD, BJD_TDB and JD");
     }
     EXPECT_NO_THROW(readCatalogue("## epochs: TDB\nB 1 2 3 4\n", "k"));
+}
+
+// A star's texts are written over the lines already read; stars whose
+// remarks fill their lines make them catch up with the headings and
+// declarations between, which later groups must still see whole.
+TEST(Catalogue, LongRemarksLeaveEarlierHeadingsWhole) {
+    const std::string remark(40, 'r');
+    const std::string text = "#EB\n"
+                             "A 1 2 3 4 -" + remark + "\n"
+                             "#EW x\n"
+                             "B 1 2 3 4 -" + remark + "\n"
+                             "## epochs: HJD\n"
+                             "C 1 2 3 4 -" + remark + "\n"
+                             "## epochs: JD\n"
+                             "Dd Ee 1 2 3 4 0.1 " + remark + "\n"
+                             "F 1 2 3 4\n";
+    CatalogueOptions options;
+    options.epochDeclarations = true;
+    for (std::size_t bytes : {std::size_t{1}, std::size_t{60}, kCataloguePieceBytes}) {
+        const Catalogue s = readCatalogue(text, "k", bytes, options, 2 * bytes);
+        ASSERT_EQ(s.size(), 5u);
+        const std::vector<std::string> typ = {"EB", "EW x", "EW x", "EW x", "EW x"};
+        const std::vector<std::string> names = {"A", "B", "C", "Dd Ee", "F"};
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            EXPECT_EQ(s[i].typ, typ[i]) << i << " " << bytes;
+            EXPECT_EQ(s[i].name, names[i]) << i << " " << bytes;
+            EXPECT_EQ(s[i].info, i < 3 ? "-" + remark : i == 3 ? remark : "") << i << " " << bytes;
+        }
+        EXPECT_EQ(s[2].epochs, precise::EpochSystem::hjd);
+    }
 }
 
 TEST(Catalogue, FaultsNameTheLine) {

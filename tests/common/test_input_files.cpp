@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 std::vector<std::string> windowsOf(const std::string& path, std::size_t bytes) {
     FileWindows file(path, bytes);
     std::vector<std::string> windows;
-    for (std::string_view window; !(window = file.next()).empty();) windows.emplace_back(window);
+    for (std::span<char> window; !(window = file.next()).empty();) windows.emplace_back(window.data(), window.size());
     return windows;
 }
 
