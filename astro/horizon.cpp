@@ -1,6 +1,7 @@
 #include "astro/horizon.h"
 
 #include <cmath>
+#include <limits>
 
 #include "astro/calendar.h"
 #include "common/numeric.h"
@@ -17,10 +18,35 @@ BodyTerms bodyTerms(double ra, double de, const SiteTerms& site) {
 
 double localSiderealTime(double jd, const SiteTerms& site) { return sid_time(jd) + site.lon; }
 
+namespace {
+
 // Meeus 13.6: sin h = sin(lat) sin(de) + cos(lat) cos(de) cos H.
-double altitudeAt(double lst, const BodyTerms& body) {
+double sineOfAltitude(double lst, const BodyTerms& body) {
     double hourAngle = lst - body.ra;
-    return deg(std::asin(body.sinSin + body.cosCos * std::cos(rad(hourAngle))));
+    return body.sinSin + body.cosCos * std::cos(rad(hourAngle));
+}
+
+}  // namespace
+
+double altitudeAt(double lst, const BodyTerms& body) { return deg(std::asin(sineOfAltitude(lst, body))); }
+
+AltitudeAtLeast::AltitudeAtLeast(double minAlt)
+    : minAlt_(minAlt),
+      surelyAbove_(std::numeric_limits<double>::infinity()),
+      surelyBelow_(-std::numeric_limits<double>::infinity()) {
+    constexpr double kMargin = 1e-9;
+    if (minAlt > -90 && minAlt < 90) {
+        const double bound = std::sin(rad(minAlt));
+        surelyAbove_ = bound + kMargin;
+        surelyBelow_ = bound - kMargin;
+    }
+}
+
+bool AltitudeAtLeast::operator()(double lst, const BodyTerms& body) const {
+    const double sine = sineOfAltitude(lst, body);
+    if (sine >= surelyAbove_ && sine <= 1) return true;
+    if (sine <= surelyBelow_ && sine >= -1) return false;
+    return altitudeAt(lst, body) >= minAlt_;  // NaN too: false
 }
 
 double EQ2Alt(double jd, double ra, double de, double lon, double lat) {

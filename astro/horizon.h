@@ -78,4 +78,21 @@ double localSiderealTime(double jd, const SiteTerms& site);
 // Returns degrees within -90..90.
 double altitudeAt(double lst, const BodyTerms& body);
 
+// Whether altitudeAt(lst, body) >= minAlt, to the last bit, mostly without
+// the arcsine: for lists that keep the minima of stars high enough and print
+// no altitude. Away from the bound the sine of the altitude tells, as it and
+// the bound's sine are off by some 1e-16 and a margin of 1e-9 leaves no
+// doubt; near it, beyond ±1 and for bounds outside (-90, 90), the altitude
+// itself is compared.
+class AltitudeAtLeast {
+public:
+    explicit AltitudeAtLeast(double minAlt);
+    double minAlt() const { return minAlt_; }
+    bool operator()(double lst, const BodyTerms& body) const;
+
+private:
+    double minAlt_;
+    double surelyAbove_, surelyBelow_;  // sines beyond which the answer is sure
+};
+
 }  // namespace kelvarix

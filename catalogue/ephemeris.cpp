@@ -123,6 +123,24 @@ NightMinimum* MinimaBetween::find(std::size_t i, NightMinimum* out) const {
     return out;
 }
 
+NightMinimum* MinimaBetween::findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const {
+    const StarElements star = stars_.elements(i);
+    const WindowMinima w = timesOf(i, star);
+    std::optional<BodyTerms> body;
+    for (std::size_t j = 0; j < w.count; ++j) {
+        const double jd = w.at[j].jd;
+        if (!inside(jd)) continue;
+        if (!body) body = bodyTerms(star.ra, star.de, site_);
+        if (!high(localSiderealTime(jd, site_), *body)) continue;
+        out->star = static_cast<std::uint32_t>(i);
+        out->jd = jd;
+        out->kind = kindOfEpoch(w.epoch[j]);
+        out->slot = static_cast<std::uint8_t>(j);
+        ++out;
+    }
+    return out;
+}
+
 NightMinima minimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
                           double before) {
     return minimaOfAllStars(stars.size(), MinimaBetween(stars, night, obs, after, before));

@@ -98,6 +98,10 @@ public:
     // Star i's minima inside, in order, with their altitudes, written at out
     // (room for WindowMinima::kMost); returns their end. Throws as count.
     NightMinimum* find(std::size_t i, NightMinimum* out) const;
+    // Of those, the ones at which the star stands at least as high as
+    // `high` asks, without their altitudes (alt is left unset): for a list
+    // that prints none.
+    NightMinimum* findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const;
 
 private:
     bool inside(double jd) const { return jd > after_ && jd < before_; }

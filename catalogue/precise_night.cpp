@@ -195,6 +195,15 @@ NightMinimum* PreciseMinimaBetween::find(std::size_t i, NightMinimum* out) const
     return out;
 }
 
+NightMinimum* PreciseMinimaBetween::findHighEnough(std::size_t i, const AltitudeAtLeast& high,
+                                                   NightMinimum* out) const {
+    NightMinimum* const first = out;
+    NightMinimum* const end = find(i, out);
+    for (NightMinimum* m = first; m != end; ++m)
+        if (m->alt >= high.minAlt()) *out++ = *m;
+    return out;
+}
+
 NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
                                  double before) {
     return minimaOfAllStars(stars.size(), PreciseMinimaBetween(stars, night, obs, after, before));

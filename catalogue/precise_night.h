@@ -52,6 +52,8 @@ public:
                          double before);
     std::size_t count(std::size_t i) const;
     NightMinimum* find(std::size_t i, NightMinimum* out) const;
+    // As find, keeping the minima whose altitudes reach high.minAlt().
+    NightMinimum* findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const;
 
 private:
     bool inside(double jd) const { return jd > after_ && jd < before_; }

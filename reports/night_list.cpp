@@ -59,16 +59,16 @@ RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars
 // The lines of a list in catalogue order, made range by range of stars as
 // the list is written: no list of minima is held, however many there are.
 template <class Finder>
-RangedReport linesInCatalogueOrder(const Finder& finder, StarList stars, double minAlt, double jd_night0) {
+RangedReport linesInCatalogueOrder(const Finder& finder, StarList stars, const AltitudeAtLeast& high,
+                                   double jd_night0) {
     // About a quarter of the stars of a big catalogue have a minimum at night.
     constexpr std::size_t kTypicalStarBytes = kTypicalLineBytes / 2;
     return {stars.size(),
-            [&finder, stars, minAlt, jd_night0](std::size_t first, std::size_t last, std::string& out) {
+            [&finder, stars, &high, jd_night0](std::size_t first, std::size_t last, std::string& out) {
                 std::array<NightMinimum, WindowMinima::kMost> found;
                 for (std::size_t i = first; i < last; ++i) {
-                    const NightMinimum* end = finder.find(i, found.data());
-                    for (const NightMinimum* m = found.data(); m != end; ++m)
-                        if (m->alt >= minAlt) appendLine(out, *m, stars, jd_night0);
+                    const NightMinimum* end = finder.findHighEnough(i, high, found.data());
+                    for (const NightMinimum* m = found.data(); m != end; ++m) appendLine(out, *m, stars, jd_night0);
                 }
             },
             kTypicalStarBytes};
@@ -86,7 +86,8 @@ void outputNightList(const Finder& finder, StarList stars, double minAlt, const 
         sortNightList(minima, stars, order);
         output(nightListLines(minima, stars, jd_night0));
     } else {
-        output(linesInCatalogueOrder(finder, stars, minAlt, jd_night0));
+        const AltitudeAtLeast high(minAlt);
+        output(linesInCatalogueOrder(finder, stars, high, jd_night0));
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "astro/calendar.h"
@@ -43,6 +45,41 @@ TEST(EQ2Alt, SharedTermsGiveTheSameBits) {
     BodyTerms body = bodyTerms(250.1, 37.2, site);
     for (double jd : {kJ2000, 2459002.3, 2459002.44444})
         EXPECT_EQ(altitudeAt(localSiderealTime(jd, site), body), EQ2Alt(jd, 250.1, 37.2, 20, 49));
+}
+
+// AltitudeAtLeast answers altitudeAt(lst, body) >= minAlt for bounds drawn
+// at random, for bounds equal to the altitude and one ulp either side, at the
+// zenith and nadir (sines at ±1 and a rounding beyond), and for bounds at and
+// beyond ±90 degrees and NaN.
+TEST(AltitudeAtLeast, AnswersAsTheAltitudeItself) {
+    std::mt19937_64 random(20261218);
+    std::uniform_real_distribution<double> angle(-90.0, 90.0), turn(-720.0, 720.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    auto expectSame = [](double lst, const BodyTerms& body, double minAlt) {
+        ASSERT_EQ(AltitudeAtLeast(minAlt)(lst, body), altitudeAt(lst, body) >= minAlt)
+            << "lst " << lst << " ra " << body.ra << " bound " << minAlt;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const SiteTerms site = siteTerms(turn(random), angle(random));
+        const double ra = turn(random);
+        // Declinations at random, and at the site's latitude (the zenith at
+        // the meridian) and its mirror (the nadir).
+        const double lat = std::asin(site.sinLat) * 180.0 / 3.14159265358979323846;
+        for (double de : {angle(random), lat, -lat}) {
+            const BodyTerms body = bodyTerms(ra, de, site);
+            for (double lst : {turn(random), ra, ra + 180.0}) {
+                const double alt = altitudeAt(lst, body);
+                for (double minAlt : {angle(random), alt, std::nextafter(alt, inf), std::nextafter(alt, -inf)})
+                    expectSame(lst, body, minAlt);
+            }
+        }
+    }
+    const BodyTerms zenith = bodyTerms(0, 50, siteTerms(0, 50));
+    for (double minAlt : {90.0, -90.0, 91.0, -91.0, inf, -inf, std::nan("")}) {
+        expectSame(0, zenith, minAlt);
+        expectSame(180, zenith, minAlt);
+        expectSame(33, zenith, minAlt);
+    }
 }
 
 TEST(RiseSet, KnownValues) {
