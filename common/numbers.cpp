@@ -1,6 +1,7 @@
 #include "common/numbers.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "common/text.h"
@@ -59,6 +60,35 @@ Shape decimalShape(std::string_view s) {
     return shape;
 }
 
+// The value of digits with at most one point and at most 19 digits that,
+// read as one whole number, stay below 2^53: that number and the power of
+// ten of its decimals are both exact doubles, so their quotient is the
+// correctly rounded value, from_chars's to the last bit (Clinger's fast
+// path). False for text of any other form. Catalogue numbers mostly are of
+// this form, and from_chars took a fifth of reading a catalogue.
+bool parseShortDecimal(std::string_view body, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    constexpr int kMostDigits = 19;  // below 10^19 < 2^64: no overflow
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = -1;  // digits behind the point, -1 before one
+    for (const char c : body) {
+        if (isDigit(c)) {
+            if (++digits > kMostDigits) return false;
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || whole >= (std::uint64_t{1} << 53)) return false;
+    value = static_cast<double>(whole) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+    return true;
+}
+
 }  // namespace
 
 bool parsePlainNumber(std::string_view text, double& value) {
@@ -71,8 +101,10 @@ bool parsePlainNumber(std::string_view text, double& value) {
     const std::string_view body = hasSign ? s.substr(1) : s;
     if (body.empty() || !(isDigit(body.front()) || body.front() == '.')) return false;
     double read = 0.0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), read, std::chars_format::general);
-    if (ec != std::errc() || end != body.data() + body.size()) return false;
+    if (!parseShortDecimal(body, read)) {
+        auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), read, std::chars_format::general);
+        if (ec != std::errc() || end != body.data() + body.size()) return false;
+    }
     value = s.front() == '-' ? -read : read;
     return true;
 }

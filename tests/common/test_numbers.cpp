@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
 
 #include "common/numbers.h"
 #include "common/numeric.h"
@@ -28,6 +33,39 @@ TEST(ParseNumber, AcceptsPlainDecimalNumbers) {
     EXPECT_FALSE(parsePlainNumber("1e-400", plain));
     EXPECT_TRUE(parsePlainNumber("-0", plain));
     EXPECT_TRUE(std::signbit(plain));
+}
+
+// Plain decimals are read to from_chars's very bits: short ones of every
+// length and place of the point, digits that reach 2^53 and beyond, more
+// than 19 digits, leading zeros, and both signs.
+TEST(ParsePlainNumber, GivesFromCharsBits) {
+    std::mt19937_64 random(20261218);
+    std::uniform_int_distribution<int> digitCount(1, 24), digit(0, 9);
+    auto fromChars = [](const std::string& text) {
+        double value = 0;
+        const bool negative = text.front() == '-';
+        const char* first = text.data() + (negative || text.front() == '+' ? 1 : 0);
+        std::from_chars(first, text.data() + text.size(), value);
+        return negative ? -value : value;
+    };
+    auto expectSame = [&](const std::string& text) {
+        double plain = 0;
+        ASSERT_TRUE(parsePlainNumber(text, plain)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(plain), std::bit_cast<std::uint64_t>(fromChars(text))) << text;
+    };
+    for (int i = 0; i < 300000; ++i) {
+        std::string digits;
+        const int count = digitCount(random);
+        for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + digit(random));
+        const auto point = static_cast<std::size_t>(random() % (digits.size() + 2));
+        if (point <= digits.size()) digits.insert(point, ".");
+        const char* signs[] = {"", "-", "+"};
+        expectSame(signs[i % 3] + digits);
+    }
+    for (const char* text : {"9007199254740991", "9007199254740992", "9007199254740993", "900719925474099.3",
+                             "0.9007199254740993", "1234567890123456789", "12345678901234567890", "0000000000000000000012.5",
+                             "-0.0", "0.", ".0", "42358.3741", "0.6310604", "4.35", "0.1", "0.3"})
+        expectSame(text);
 }
 
 TEST(ParseNumber, RefusesEverythingElse) {
