@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -109,36 +110,37 @@ std::size_t MinimaBetween::count(std::size_t i) const {
     return count;
 }
 
-NightMinimum* MinimaBetween::find(std::size_t i, NightMinimum* out) const {
+template <class Write>
+NightMinimum* MinimaBetween::eachInside(std::size_t i, NightMinimum* out, const Write& write) const {
     const StarElements star = stars_.elements(i);
     const WindowMinima w = timesOf(i, star);
-    // Altitudes only for the minima kept: about half of them.
+    // The star's terms only for stars with minima inside: about half of them.
     std::optional<BodyTerms> body;
     for (std::size_t j = 0; j < w.count; ++j) {
         const double jd = w.at[j].jd;
         if (!inside(jd)) continue;
         if (!body) body = bodyTerms(star.ra, star.de, site_);
-        *out++ = {i, jd, altitudeAt(localSiderealTime(jd, site_), *body), kindOfEpoch(w.epoch[j]), unsigned(j)};
+        const NightMinimum minimum(i, jd, std::numeric_limits<double>::quiet_NaN(), kindOfEpoch(w.epoch[j]),
+                                   unsigned(j));
+        out = write(out, minimum, localSiderealTime(jd, site_), *body);
     }
     return out;
 }
 
+NightMinimum* MinimaBetween::find(std::size_t i, NightMinimum* out) const {
+    return eachInside(i, out, [](NightMinimum* to, NightMinimum minimum, double lst, const BodyTerms& body) {
+        minimum.alt = altitudeAt(lst, body);
+        *to = minimum;
+        return to + 1;
+    });
+}
+
 NightMinimum* MinimaBetween::findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const {
-    const StarElements star = stars_.elements(i);
-    const WindowMinima w = timesOf(i, star);
-    std::optional<BodyTerms> body;
-    for (std::size_t j = 0; j < w.count; ++j) {
-        const double jd = w.at[j].jd;
-        if (!inside(jd)) continue;
-        if (!body) body = bodyTerms(star.ra, star.de, site_);
-        if (!high(localSiderealTime(jd, site_), *body)) continue;
-        out->star = static_cast<std::uint32_t>(i);
-        out->jd = jd;
-        out->kind = kindOfEpoch(w.epoch[j]);
-        out->slot = static_cast<std::uint8_t>(j);
-        ++out;
-    }
-    return out;
+    return eachInside(i, out, [&](NightMinimum* to, const NightMinimum& minimum, double lst, const BodyTerms& body) {
+        if (!high(lst, body)) return to;
+        *to = minimum;
+        return to + 1;
+    });
 }
 
 NightMinima minimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,

@@ -99,13 +99,18 @@ public:
     // (room for WindowMinima::kMost); returns their end. Throws as count.
     NightMinimum* find(std::size_t i, NightMinimum* out) const;
     // Of those, the ones at which the star stands at least as high as
-    // `high` asks, without their altitudes (alt is left unset): for a list
-    // that prints none.
+    // `high` asks, without their altitudes (alt is NaN): for a list that
+    // prints none.
     NightMinimum* findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const;
 
 private:
     bool inside(double jd) const { return jd > after_ && jd < before_; }
     WindowMinima timesOf(std::size_t i, const StarElements& star) const;
+    // Hands each of star i's minima inside, in order, to
+    // write(out, minimum, lst, body) with the local sidereal time of its
+    // instant and the star's terms; write returns the new end.
+    template <class Write>
+    NightMinimum* eachInside(std::size_t i, NightMinimum* out, const Write& write) const;
 
     StarList stars_;
     double jdNight_;

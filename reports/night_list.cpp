@@ -61,7 +61,8 @@ RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars
 template <class Finder>
 RangedReport linesInCatalogueOrder(const Finder& finder, StarList stars, const AltitudeAtLeast& high,
                                    double jd_night0) {
-    // About a quarter of the stars of a big catalogue have a minimum at night.
+    // About a quarter of a big catalogue's stars give a line in a night;
+    // room for half a line each spares growing the text where more do.
     constexpr std::size_t kTypicalStarBytes = kTypicalLineBytes / 2;
     return {stars.size(),
             [&finder, stars, &high, jd_night0](std::size_t first, std::size_t last, std::string& out) {
