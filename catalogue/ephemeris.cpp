@@ -95,8 +95,8 @@ MoonRecord computeMoon(const NightWindow& night, const Observatory& obs) {
 
 MinimaBetween::MinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs,
                              double after, double before)
-    : stars_(stars), jdNight_(night.jd_night), site_(siteTerms(obs.lon, obs.lat)), after_(after),
-      before_(before) {}
+    : stars_(stars), jdNight_(night.jd_night), site_(siteTerms(obs.lon, obs.lat)),
+      inside_{after, before} {}
 
 WindowMinima MinimaBetween::timesOf(std::size_t i, const StarElements& star) const {
     if (star.p == 0) throw periodIsZero(stars_.name(i));
@@ -106,7 +106,7 @@ WindowMinima MinimaBetween::timesOf(std::size_t i, const StarElements& star) con
 std::size_t MinimaBetween::count(std::size_t i) const {
     const WindowMinima w = timesOf(i, stars_.elements(i));
     std::size_t count = 0;
-    for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
+    for (std::size_t j = 0; j < w.count; ++j) count += inside_.holds(w.at[j].jd);
     return count;
 }
 
@@ -118,7 +118,7 @@ NightMinimum* MinimaBetween::eachInside(std::size_t i, NightMinimum* out, const 
     std::optional<BodyTerms> body;
     for (std::size_t j = 0; j < w.count; ++j) {
         const double jd = w.at[j].jd;
-        if (!inside(jd)) continue;
+        if (!inside_.holds(jd)) continue;
         if (!body) body = bodyTerms(star.ra, star.de, site_);
         const NightMinimum minimum(i, jd, std::numeric_limits<double>::quiet_NaN(), kindOfEpoch(w.epoch[j]),
                                    unsigned(j));

@@ -85,6 +85,13 @@ struct NightMinimum {
 
 using NightMinima = std::vector<NightMinimum, UnsetBigAllocator<NightMinimum>>;
 
+// The JDs strictly between `after` and `before`, where a night's minima
+// are kept; a NaN bound holds none.
+struct OpenSpan {
+    double after, before;
+    bool holds(double jd) const { return jd > after && jd < before; }
+};
+
 // The night's minima of one star at a time, strictly between the JDs
 // `after` and `before`: what minimaBetween gives for all stars, and what a
 // night list streamed out in catalogue order asks range by range.
@@ -104,7 +111,6 @@ public:
     NightMinimum* findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const;
 
 private:
-    bool inside(double jd) const { return jd > after_ && jd < before_; }
     WindowMinima timesOf(std::size_t i, const StarElements& star) const;
     // Hands each of star i's minima inside, in order, to
     // write(out, minimum, lst, body) with the local sidereal time of its
@@ -115,7 +121,7 @@ private:
     StarList stars_;
     double jdNight_;
     SiteTerms site_;
-    double after_, before_;
+    OpenSpan inside_;
 };
 
 // All stars' minima from a finder such as MinimaBetween, gathered in

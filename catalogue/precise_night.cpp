@@ -175,12 +175,12 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) 
 
 PreciseMinimaBetween::PreciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs,
                                            double after, double before)
-    : stars_(stars), sky_(makePreciseNightSky(night, obs)), after_(after), before_(before) {}
+    : stars_(stars), sky_(makePreciseNightSky(night, obs)), inside_{after, before} {}
 
 std::size_t PreciseMinimaBetween::count(std::size_t i) const {
     const ObservedMinima w = observedMinima(stars_[i], sky_.jd_night);
     std::size_t count = 0;
-    for (std::size_t j = 0; j < w.count; ++j) count += inside(w.at[j].jd);
+    for (std::size_t j = 0; j < w.count; ++j) count += inside_.holds(w.at[j].jd);
     return count;
 }
 
@@ -190,7 +190,7 @@ NightMinimum* PreciseMinimaBetween::find(std::size_t i, NightMinimum* out) const
     if (w.count == 0) return out;
     const precise::StarPlace place = precise::starPlace(sky_.sky, star.ra, star.de);
     for (std::size_t j = 0; j < w.count; ++j)
-        if (inside(w.at[j].jd))
+        if (inside_.holds(w.at[j].jd))
             *out++ = {i, w.at[j].jd, precise::altitude(sky_.sky, place, w.at[j].jd), w.at[j].kind, unsigned(j)};
     return out;
 }

@@ -56,11 +56,9 @@ public:
     NightMinimum* findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const;
 
 private:
-    bool inside(double jd) const { return jd > after_ && jd < before_; }
-
     StarList stars_;
     PreciseNightSky sky_;
-    double after_, before_;
+    OpenSpan inside_;
 };
 
 // As minimaBetween, precise.

@@ -75,13 +75,16 @@ RangedReport linesInCatalogueOrder(const Finder& finder, StarList stars, const A
             kTypicalStarBytes};
 }
 
+// Whether the sort answer asks for an order other than the catalogue's.
+bool sortedByNameOrTime(const std::string& order) { return order == "t" || order == "n"; }
+
 // Hands the lines of the night list to `output`: a list sorted by name or
 // time is gathered and sorted first; one in catalogue order is made as it is
 // written.
 template <class Finder>
 void outputNightList(const Finder& finder, StarList stars, double minAlt, const std::string& order,
                      double jd_night0, const std::function<void(const RangedReport&)>& output) {
-    if (order == "t" || order == "n") {
+    if (sortedByNameOrTime(order)) {
         NightMinima minima = minimaOfAllStars(stars.size(), finder);
         keepHighEnough(minima, minAlt);
         sortNightList(minima, stars, order);
