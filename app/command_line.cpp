@@ -180,9 +180,9 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         return std::nullopt;
     }
     if (!positionals.empty()) options.catalogue = positionals.front();
-    options.epochs = epochs == "hjd"   ? precise::EpochSystem::hjd
-                     : epochs == "bjd" ? precise::EpochSystem::bjdTdb
-                                       : precise::EpochSystem::jd;
+    options.epochs = epochs == "hjd"   ? EpochSystem::hjd
+                     : epochs == "bjd" ? EpochSystem::bjdTdb
+                                       : EpochSystem::jd;
     status = kExitDone;
     return options;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/observatory.h"
+#include "astro/observatory.h"
 
 namespace kelvarix {
 

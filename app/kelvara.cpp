@@ -5,9 +5,9 @@
 #include "app/config.h"
 #include "app/date_input.h"
 #include "catalogue/catalogue_reader.h"
-#include "catalogue/night_window.h"
-#include "catalogue/precise_night.h"
-#include "catalogue/star_night.h"
+#include "night/night_window.h"
+#include "night/precise_night.h"
+#include "night/star_night.h"
 #include "common/files.h"
 #include "common/text.h"
 #ifdef KELVARIX_HAS_CHART

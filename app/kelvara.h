@@ -7,11 +7,11 @@
 
 #include "app/clock.h"
 #include "app/options.h"
-#include "catalogue/ephemeris.h"
-#include "catalogue/night_window.h"
-#include "catalogue/observatory.h"
+#include "night/ephemeris.h"
+#include "night/night_window.h"
+#include "astro/observatory.h"
 #include "catalogue/star.h"
-#include "catalogue/star_night.h"
+#include "night/star_night.h"
 #include "common/console.h"
 
 namespace kelvarix {

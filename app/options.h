@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "astro/precise/light_time.h"
+#include "astro/epoch_system.h"
 #include "reports/star_search.h"
 
 namespace kelvarix {
@@ -56,7 +56,7 @@ struct Options {
     bool precise = false;                  // the precise astronomy instead of the closed formulas
     // The time system of the epochs of stars before any "## epochs:" line
     // (read only in the precise mode).
-    precise::EpochSystem epochs = precise::EpochSystem::jd;
+    EpochSystem epochs = EpochSystem::jd;
     Command command;  // monostate: the interactive menu
 };
 

@@ -2,11 +2,11 @@
 // each timed on fresh memory as the program meets it.
 #include <benchmark/benchmark.h>
 
-#include "catalogue/night_window.h"
+#include "night/night_window.h"
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
-#include "catalogue/ephemeris.h"
-#include "catalogue/star_night.h"
+#include "night/ephemeris.h"
+#include "night/star_night.h"
 #include "common/files.h"
 
 namespace kelvarix::bench {

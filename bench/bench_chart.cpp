@@ -10,9 +10,9 @@
 
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
-#include "catalogue/ephemeris.h"
-#include "catalogue/night_window.h"
-#include "catalogue/star_night.h"
+#include "night/ephemeris.h"
+#include "night/night_window.h"
+#include "night/star_night.h"
 #include "chart/chart_scheme.h"
 #include "chart/chart_window.h"
 #include "chart/display.h"

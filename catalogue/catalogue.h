@@ -81,7 +81,7 @@ private:
     };
     struct Group {
         std::string heading;
-        precise::EpochSystem epochs;
+        EpochSystem epochs;
     };
     // 2^17 records (6 MiB) per block: blocks are added as stars are, so the
     // records never move and never need room for twice their number (only a

@@ -115,10 +115,10 @@ std::optional<std::string_view> epochsDeclared(std::string_view line) {
 }
 
 // The time system a declaration names; nothing for an unknown name.
-std::optional<precise::EpochSystem> epochSystemNamed(std::string_view name) {
-    if (name == "JD") return precise::EpochSystem::jd;
-    if (name == "HJD") return precise::EpochSystem::hjd;
-    if (name == "BJD_TDB") return precise::EpochSystem::bjdTdb;
+std::optional<EpochSystem> epochSystemNamed(std::string_view name) {
+    if (name == "JD") return EpochSystem::jd;
+    if (name == "HJD") return EpochSystem::hjd;
+    if (name == "BJD_TDB") return EpochSystem::bjdTdb;
     return std::nullopt;
 }
 
@@ -137,12 +137,12 @@ struct Piece {
     // line's bytes may become stars' texts while later pieces read it.
     std::string lastHeading;
     bool setsEpochs = false;
-    precise::EpochSystem lastEpochs{};  // the last valid epochs declaration's, when setsEpochs
+    EpochSystem lastEpochs{};  // the last valid epochs declaration's, when setsEpochs
 
     std::size_t firstLine = 0;     // number of the lines before the piece
     std::size_t firstStar = 0;     // index of the piece's first star
     std::string_view heading;      // the heading in force at the piece's start
-    precise::EpochSystem epochs{};  // the epochs in force at the piece's start
+    EpochSystem epochs{};  // the epochs in force at the piece's start
 
     // What reading the piece gives besides the star records, whose text
     // offsets and groups count from the piece's own texts and groups until
@@ -154,7 +154,7 @@ struct Piece {
     // on they are gathered in `spilled`.
     std::size_t textsInPlace = 0;  // bytes at `writable`
     std::string spilled;
-    std::vector<std::pair<std::string, precise::EpochSystem>> groups;
+    std::vector<std::pair<std::string, EpochSystem>> groups;
 
     std::string_view texts() const {
         return spilled.empty() ? std::string_view(writable, textsInPlace) : std::string_view(spilled);
@@ -249,7 +249,7 @@ public:
         const std::size_t firstStar = catalogue_.size();
         std::size_t lines = lines_, stars = firstStar;
         std::string_view heading = heading_;
-        precise::EpochSystem epochs = epochs_;
+        EpochSystem epochs = epochs_;
         for (Piece& piece : pieces) {
             if (piece.badByte != piece.text.size())
                 throw lineError(fileName_, lines + lineNumberAt(piece.text, piece.badByte),
@@ -285,7 +285,7 @@ private:
         // A copy: a heading's line may become stars' texts before a group
         // after it needs the heading.
         std::string heading(piece.heading);
-        precise::EpochSystem epochs = piece.epochs;
+        EpochSystem epochs = piece.epochs;
         bool newGroup = true;  // each piece starts a group of its own
         std::size_t lineNumber = piece.firstLine;
         std::size_t index = piece.firstStar;
@@ -389,7 +389,7 @@ private:
     Catalogue catalogue_;
     std::size_t lines_ = 0;      // lines read so far
     std::string heading_;        // the heading in force after them
-    precise::EpochSystem epochs_;  // the epochs in force after them
+    EpochSystem epochs_;  // the epochs in force after them
 };
 
 Catalogue readCatalogue(std::string_view text, const std::string& fileName, std::size_t pieceBytes,

@@ -21,7 +21,7 @@ constexpr std::size_t kCatalogueWindowBytes = std::size_t{32} << 20;
 // after them; when declarations are off they are comments like any other.
 struct CatalogueOptions {
     bool epochDeclarations = false;
-    precise::EpochSystem defaultEpochs = precise::EpochSystem::jd;  // before any declaration
+    EpochSystem defaultEpochs = EpochSystem::jd;  // before any declaration
 };
 
 // Parses the whole catalogue text. Throws Error naming the file and the line

@@ -1,10 +1,10 @@
 #pragma once
 // One catalogue entry: a star's name, position and light elements, as read
 // from the catalogue. What a night makes of it lives in the night's results
-// (catalogue/star_night.h), owned by the action that computed them.
+// (night/star_night.h), owned by the action that computed them.
 #include <string_view>
 
-#include "astro/precise/light_time.h"
+#include "astro/epoch_system.h"
 
 namespace kelvarix {
 
@@ -15,7 +15,7 @@ struct Star {
     Star() = default;
     Star(std::string_view name, double ra, double de, double t0, double p, double dur,
          std::string_view info, std::string_view typ,
-         precise::EpochSystem epochs = precise::EpochSystem::jd)
+         EpochSystem epochs = EpochSystem::jd)
         : name(name), ra(ra), de(de), t0(t0), p(p), dur(dur), info(info), typ(typ), epochs(epochs) {}
 
     std::string_view name;  // UTF-8, one or two words
@@ -28,7 +28,7 @@ struct Star {
     std::string_view typ;   // the heading the star stands under
     // The time system of t0, from the catalogue's "## epochs:" lines; read
     // only by the precise mode, which converts minima to the observer's UT.
-    precise::EpochSystem epochs = precise::EpochSystem::jd;
+    EpochSystem epochs = EpochSystem::jd;
 };
 
 // A star's numbers without its texts: what the night's minima of millions

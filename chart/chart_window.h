@@ -17,10 +17,10 @@
 
 #include <qcustomplot.h>
 
-#include "catalogue/ephemeris.h"
-#include "catalogue/night_window.h"
+#include "night/ephemeris.h"
+#include "night/night_window.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/star_night.h"
+#include "night/star_night.h"
 #include "chart/chart_geometry.h"
 #include "chart/chart_scheme.h"
 #include "common/console.h"

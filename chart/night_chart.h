@@ -2,10 +2,10 @@
 // Menu entry 1: the night chart window.
 #include <span>
 
-#include "catalogue/ephemeris.h"
-#include "catalogue/night_window.h"
+#include "night/ephemeris.h"
+#include "night/night_window.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/star_night.h"
+#include "night/star_night.h"
 #include "common/console.h"
 
 namespace kelvarix {

@@ -13,7 +13,7 @@
 #include <string>
 #include <variant>
 
-#include "catalogue/observatory.h"
+#include "astro/observatory.h"
 #include "reports/minimum_details.h"
 
 namespace kelvarix {

@@ -6,10 +6,10 @@
 
 #include "astro/horizon.h"
 #include "astro/moon.h"
-#include "astro/precise/star_sky.h"
-#include "astro/precise/sun_moon.h"
+#include "precise/star_sky.h"
+#include "precise/sun_moon.h"
 #include "astro/sun.h"
-#include "catalogue/precise_night.h"
+#include "night/precise_night.h"
 #include "common/numeric.h"
 
 namespace kelvarix {
@@ -40,7 +40,7 @@ void standardCircumstances(const Star& star, const Observatory& obs, MinimumDeta
 }
 
 void preciseCircumstances(const Star& star, const Observatory& obs, MinimumDetails& d) {
-    const precise::Site site = preciseSite(obs);
+    const Observatory site = obs;
     const precise::PreciseSky sky = precise::makePreciseSky(d.jd, site);
     const precise::StarPlace place = precise::starPlace(sky, star.ra, star.de);
     for (int i = 0; i < 3; ++i) {

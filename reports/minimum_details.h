@@ -4,8 +4,8 @@
 // the circumstances at them.
 #include <string>
 
-#include "catalogue/minima.h"
-#include "catalogue/observatory.h"
+#include "night/minima.h"
+#include "astro/observatory.h"
 #include "catalogue/star.h"
 
 namespace kelvarix {

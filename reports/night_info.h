@@ -4,9 +4,9 @@
 #include <string>
 
 #include "astro/calendar.h"
-#include "catalogue/ephemeris.h"
-#include "catalogue/night_window.h"
-#include "catalogue/observatory.h"
+#include "night/ephemeris.h"
+#include "night/night_window.h"
+#include "astro/observatory.h"
 #include "common/console.h"
 
 namespace kelvarix {

@@ -5,10 +5,10 @@
 
 #include "common/parallel.h"
 #include "astro/horizon.h"
-#include "astro/precise/sun_moon.h"
+#include "precise/sun_moon.h"
 #include "astro/sun.h"
-#include "catalogue/precise_night.h"
-#include "catalogue/star_night.h"
+#include "night/precise_night.h"
+#include "night/star_night.h"
 #include "common/format.h"
 #include "common/text.h"
 #include "reports/report_output.h"
@@ -109,7 +109,7 @@ void keepHighEnough(NightMinima& minima, double minAlt) {
 }
 
 void keepSunBelow(NightMinima& minima, const Observatory& obs, double maxSun, bool precise) {
-    const precise::Site site = preciseSite(obs);
+    const Observatory site = obs;
     eraseIfInOrder(minima, [&](const NightMinimum& m) {
         double sunAlt;
         if (precise) {

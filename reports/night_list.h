@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "catalogue/ephemeris.h"
-#include "catalogue/night_window.h"
+#include "night/ephemeris.h"
+#include "night/night_window.h"
 #include "catalogue/catalogue.h"
 #include "common/console.h"
 

@@ -4,9 +4,9 @@
 
 #include "astro/horizon.h"
 #include "astro/sun.h"
-#include "astro/precise/light_time.h"
-#include "astro/precise/sun_moon.h"
-#include "catalogue/precise_night.h"
+#include "precise/light_time.h"
+#include "precise/sun_moon.h"
+#include "night/precise_night.h"
 
 namespace kelvarix {
 
@@ -21,7 +21,7 @@ double StandardSearchSky::starAltitude(const Star& star, double jd) {
 
 double StandardSearchSky::sunAltitude(double jd) { return EQ2Alt(jd, sun_.ra, sun_.de, obs_.lon, obs_.lat); }
 
-PreciseSearchSky::PreciseSearchSky(const Observatory& obs) : obs_(obs), site_(preciseSite(obs)) {}
+PreciseSearchSky::PreciseSearchSky(const Observatory& obs) : obs_(obs), site_(obs) {}
 
 void PreciseSearchSky::beginSearch() {
     // A search is of one star: the light times and place kept are those of

@@ -2,16 +2,16 @@
 // The astronomy the star search asks of each candidate minimum: when its
 // light reaches the Earth, and how high the star and the Sun stand at the
 // eclipse's instants. The standard sky follows the planner's closed
-// formulas; the precise sky the precise astronomy (catalogue/precise_night.h).
+// formulas; the precise sky the precise astronomy (night/precise_night.h).
 #include <functional>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 
 #include "astro/equatorial.h"
-#include "astro/precise/site.h"
-#include "astro/precise/star_sky.h"
-#include "catalogue/observatory.h"
+#include "precise/site.h"
+#include "precise/star_sky.h"
+#include "astro/observatory.h"
 #include "catalogue/star.h"
 
 namespace kelvarix {
@@ -77,7 +77,7 @@ public:
 
 private:
     Observatory obs_;
-    precise::Site site_;
+    Observatory site_;
     // The light time of the star being searched at the ends of the hour
     // holding the last minimum, and the Sun's altitude at the ends of 5-minute
     // spans: a short-period star has thousands of minima a day, and each

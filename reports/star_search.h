@@ -11,9 +11,9 @@
 
 #include "astro/calendar.h"
 #include "reports/search_sky.h"
-#include "catalogue/minima.h"
-#include "catalogue/night_window.h"
-#include "catalogue/observatory.h"
+#include "night/minima.h"
+#include "night/night_window.h"
+#include "astro/observatory.h"
 #include "catalogue/catalogue.h"
 #include "common/console.h"
 #include "reports/minimum_details.h"

@@ -3,7 +3,7 @@
 Importing this module sets astropy up to run offline: no IERS download,
 the degraded accuracy outside its bundled tables accepted, and the
 dubious-year and IERS-range warnings silenced. It holds what the two
-scripts must agree on with each other and with astro/precise: the
+scripts must agree on with each other and with precise: the
 constants of the rise, set and phase definitions (rise_set.h,
 moon_phase.h), and the root finding on astropy's own altitudes and
 longitudes, by sampling and bisection, vectorised over many nights.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Reference values for astro/precise, computed with astropy.
+"""Reference values for precise, computed with astropy.
 
-Writes the CSV tables of data/reference/ that tests/astro/precise compares
+Writes the CSV tables of data/reference/ that tests/precise compares
 the C++ functions with. Run from anywhere; offline (no IERS download):
 
     scripts/reference/make_reference.py            # the test tables
@@ -13,9 +13,9 @@ Debian's astropy (python3-astropy) is used, hence /usr/bin/python3.
 
 How astropy is driven, so that the comparison isolates the models:
   * UT is UTC with UT1 - UTC = 0, and polar motion is 0 (astropy's polar
-    motion lookup is replaced by zeros), as in astro/precise.
+    motion lookup is replaced by zeros), as in precise.
   * Every instant is handed to astropy on the TT scale, TT = UT + Delta T,
-    with Delta T the model of astro/precise/time_scales.h (TAI - UTC from
+    with Delta T the model of precise/time_scales.h (TAI - UTC from
     ERFA's table + 32.184 s for 1972..2026, the Espenak-Meeus polynomials,
     joined as documented there, elsewhere), and with delta_ut1_utc set so
     that astropy's UT1 equals that UT. Inside the leap-second era this is
@@ -27,7 +27,7 @@ How astropy is driven, so that the comparison isolates the models:
   * Refraction: AltAz with pressure 1013.25 * exp(-h / 8434.5) hPa, 10 C,
     relative humidity 0, wavelength 0.55 um.
 Root finding (rise and set, phases) is done here, on astropy's altitudes
-and longitudes, with the definitions of astro/precise/rise_set.h and
+and longitudes, with the definitions of precise/rise_set.h and
 moon_phase.h: sampling every 10 min (phases: 6 h) and bisection to 0.01 s.
 The offline setup, those definitions' constants and the root finding are
 in astropy_sky.py, shared with measure_accuracy.py.
@@ -73,7 +73,7 @@ def _table(jd):
 
 
 def delta_t(jd_ut):
-    """TT - UT in seconds, as astro/precise/time_scales.h defines it."""
+    """TT - UT in seconds, as precise/time_scales.h defines it."""
     if LEAP_START <= jd_ut < LEAP_END:
         return _table(jd_ut)
     y = _year(jd_ut)
@@ -297,7 +297,7 @@ def header(kind):
         f"# {kind}: reference values from astropy {astropy.__version__} "
         f"(pyerfa {erfa.__version__}, ERFA {erfa.version.erfa_version}),",
         "# made by scripts/reference/make_reference.py: UT = UTC with UT1 - UTC = 0,",
-        "# no polar motion, TT from the Delta T of astro/precise/time_scales.h.",
+        "# no polar motion, TT from the Delta T of precise/time_scales.h.",
     ]
 
 

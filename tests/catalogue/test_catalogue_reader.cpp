@@ -94,7 +94,6 @@ TEST(Catalogue, DuplicatesStayInFileOrder) {
 // "## epochs:" lines set the time system of the epochs after them, across
 // the pieces read in parallel; without declarations they are comments.
 TEST(Catalogue, EpochDeclarationsApplyToTheStarsAfterThem) {
-    using precise::EpochSystem;
     const std::string text =
         "A 1 2 3 4\n"
         "## epochs: HJD\n"
@@ -157,7 +156,7 @@ TEST(Catalogue, LongRemarksLeaveEarlierHeadingsWhole) {
             EXPECT_EQ(s[i].name, names[i]) << i << " " << bytes;
             EXPECT_EQ(s[i].info, i < 3 ? "-" + remark : i == 3 ? remark : "") << i << " " << bytes;
         }
-        EXPECT_EQ(s[2].epochs, precise::EpochSystem::hjd);
+        EXPECT_EQ(s[2].epochs, EpochSystem::hjd);
     }
 }
 

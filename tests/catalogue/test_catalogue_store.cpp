@@ -9,7 +9,6 @@
 namespace kelvarix {
 namespace {
 
-using precise::EpochSystem;
 
 // Texts of every length class of the store's length prefix (one to four
 // bytes), empty remarks and headings, and runs under one heading and epochs

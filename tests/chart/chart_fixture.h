@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ephemeris.h"
-#include "catalogue/night_window.h"
-#include "catalogue/star_night.h"
+#include "night/ephemeris.h"
+#include "night/night_window.h"
+#include "night/star_night.h"
 #include "tests/support/owned_stars.h"
 
 namespace kelvarix::testing {

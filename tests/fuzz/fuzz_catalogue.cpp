@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/night_window.h"
+#include "night/night_window.h"
 #include "catalogue/catalogue_reader.h"
-#include "catalogue/star_night.h"
+#include "night/star_night.h"
 #include "common/error.h"
 #include "tests/fuzz/message_check.h"
 

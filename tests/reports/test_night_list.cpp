@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/precise_night.h"
+#include "night/precise_night.h"
 #include "common/error.h"
 #include "common/format.h"
 #include "common/text.h"

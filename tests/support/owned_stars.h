@@ -13,7 +13,7 @@ struct OwnedStar {
     double ra = 0, de = 0, t0 = 0, p = 0, dur = 0;
     std::string info;
     std::string typ;
-    precise::EpochSystem epochs = precise::EpochSystem::jd;
+    EpochSystem epochs = EpochSystem::jd;
 
     Star star() const { return Star(name, ra, de, t0, p, dur, info, typ, epochs); }
 };
