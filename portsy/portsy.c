@@ -1,6 +1,11 @@
 /* portsy: single-byte reads and writes on the x86 I/O ports for the
  * process that loads this DLL. Stateless: no globals, no handle kept open. */
-#include "win32.h"
+#include <windows.h>
+
+/* Without NO_OLDNAMES, conio.h also declares the C run-time's old cdecl
+ * inp and outp, whose names this DLL's own stdcall exports take. */
+#define NO_OLDNAMES
+#include <conio.h>
 
 /* Opening the GIVEIO driver's device grants this process port access on
  * Windows NT; the grant outlasts the handle. */
@@ -18,11 +23,11 @@ int WINAPI init(void)
     if (GetVersionExA(&version) && version.dwPlatformId != VER_PLATFORM_WIN32_NT)
         return 0;
 
-    HANDLE device = CreateFileA(giveio_device, GENERIC_READ, 0, 0, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE device = CreateFileA(giveio_device, GENERIC_READ, 0, NULL, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, NULL);
     if (device == INVALID_HANDLE_VALUE)
         return 1;
-    if (device != 0)
+    if (device != NULL)
         CloseHandle(device);
     return 0;
 }
@@ -40,7 +45,7 @@ int WINAPI outp(unsigned int port, int value)
 }
 
 /* Loading and unloading need nothing of the library's own and never fail. */
-BOOL WINAPI DllMain(HANDLE instance, DWORD reason, void *reserved)
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)instance;
     (void)reason;
