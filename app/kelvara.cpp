@@ -1,15 +1,12 @@
 #include "app/kelvara.h"
 
-#include <algorithm>
-
+#include "app/astronomy_choice.h"
 #include "app/config.h"
 #include "app/date_input.h"
 #include "catalogue/catalogue_reader.h"
-#include "night/night_window.h"
-#include "night/precise_night.h"
-#include "night/star_night.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "night/star_night.h"
 #ifdef KELVARIX_HAS_CHART
 #include "app/chart_loader.h"
 #endif
@@ -18,22 +15,25 @@
 #include "reports/star_search.h"
 
 namespace kelvarix {
+namespace {
+
+Catalogue LoadKat(const std::string& path, const Options& options) {
+    CatalogueOptions reading;
+    reading.epochDeclarations = options.precise;
+    reading.defaultEpochs = options.epochs;
+    return loadCatalogue(path, reading);
+}
+
+}  // namespace
 
 Kelvara::Kelvara(Console& console, const Clock& clock, const Options& options)
-    : options_(options), console_(console), clock_(clock) {
-    Config config = readConfig(readWholeFile(options.config), options.catalogue, options.config);
+    : console_(console), clock_(clock) {
+    const Config config = readConfig(readWholeFile(options.config), options.catalogue, options.config);
     obs = config.obs;
     night = config.night;
     dark = config.dark;
-    cat = config.cat;
-    LoadKat();
-}
-
-void Kelvara::LoadKat() {
-    CatalogueOptions reading;
-    reading.epochDeclarations = options_.precise;
-    reading.defaultEpochs = options_.epochs;
-    stars = loadCatalogue(cat, reading);
+    stars = LoadKat(config.cat, options);
+    astronomy_ = chooseAstronomy(options, obs);
 }
 
 void Kelvara::Menu() {
@@ -60,83 +60,60 @@ void Kelvara::SetDate(int volba) {
     std::string first = console_.ask(prompt);
     if (first.empty() || trim(first) == "y") {
         console_.line();
-        JulDat();
-        runAction(volba);
+        runAction(volba, JulDat());
         return;
     }
     std::string second(trim(console_.ask("Set another day (yesterday - s, tomorrow - t) [y/n/s/t] ")));
     if (second == "y") {
         DateTime date = parseTypedDate(console_.ask("Add day (d.m.y) "));
         console_.line();
-        JulDat(date);
+        runAction(volba, JulDat(date));
     } else if (second == "s" || second == "t") {
         console_.line();
-        JulDat(std::nullopt, second == "s" ? -1 : +1);
+        runAction(volba, JulDat(std::nullopt, second == "s" ? -1 : +1));
     } else {
         console_.line();
-        return;
     }
-    runAction(volba);
 }
 
-void Kelvara::JulDat(const std::optional<DateTime>& date, int shift) {
+NightWindow Kelvara::JulDat(const std::optional<DateTime>& date, int shift) const {
     double jd0 = date ? date2jd(*date) : todayInstant(clock_.utcNow(), clock_.localToday(), shift);
-    win = makeNightWindow(jd0, obs.lon, night);
+    return makeNightWindow(jd0, obs.lon, night);
 }
 
-void Kelvara::runAction(int volba) {
+void Kelvara::runAction(int volba, const NightWindow& window) {
     switch (volba) {
-        case 1: Graph(); break;
-        case 2: List(); break;
-        case 3: Obs(); break;
-        case 4: PrintInfo(); break;
+        case 1: Graph(window); break;
+        case 2: List(window); break;
+        case 3: Obs(window); break;
+        case 4: PrintInfo(window); break;
         default: break;
     }
 }
 
-void Kelvara::Calculate() {
-    Sun();
-    Moon();
-}
-
-void Kelvara::Sun() { sun = options_.precise ? computePreciseSun(win, obs) : computeSun(win, obs); }
-
-void Kelvara::Moon() { moon = options_.precise ? computePreciseMoon(win, obs) : computeMoon(win, obs); }
-
-void Kelvara::Graph() {
+void Kelvara::Graph(const NightWindow& window) {
     // Every star's minima are checked now, so a fault in the catalogue (a
     // period of 0) ends the program before the window opens; each page's
     // tracks, minima and eclipses are computed as the chart shows it.
     checkMinima(stars);
-    PrintInfo(false);
+    const SunRecord sun = astronomy_->sun(window);
+    const MoonRecord moon = astronomy_->moon(window);
+    printNightInfo(console_, obs, window, sun, moon);
 #ifdef KELVARIX_HAS_CHART
-    chartModule().show(console_, stars, win, *sun, *moon, dark, starNightsOf());
+    chartModule().show(console_, stars, window, sun, moon, dark, astronomy_->starNights(window));
 #else
     console_.line("This build of kelvarix has no chart window.");
 #endif
 }
 
-StarNightsOf Kelvara::starNightsOf() const {
-    if (options_.precise) {
-        return [sky = makePreciseNightSky(win, obs)](StarList page) {
-            std::vector<StarNight> nights;
-            for (const Star& star : page) nights.push_back(computePreciseStarNight(star, sky));
-            return nights;
-        };
-    }
-    return [sky = makeNightSky(win, obs)](StarList page) { return computeStarNights(page, sky); };
+void Kelvara::List(const NightWindow& window) {
+    runNightList(console_, *astronomy_, stars, window, astronomy_->sun(window));
 }
 
-void Kelvara::List() {
-    Calculate();
-    runNightList(console_, stars, obs, win, *sun, options_.precise);
-}
+void Kelvara::Obs(const NightWindow& window) { runStarSearch(console_, *astronomy_, stars, window); }
 
-void Kelvara::Obs() { runStarSearch(console_, stars, obs, win, options_.precise); }
-
-void Kelvara::PrintInfo(bool menu) {
-    Calculate();
-    printNightInfo(console_, obs, win, *sun, *moon);
+void Kelvara::PrintInfo(const NightWindow& window, bool menu) {
+    printNightInfo(console_, obs, window, astronomy_->sun(window), astronomy_->moon(window));
     if (menu) console_.pause();
 }
 

@@ -1,18 +1,17 @@
 #pragma once
-// The planner: owns the site, the catalogue and the night, runs the menu and
-// hands each action the data it reads.
+// The planner: owns the site, the catalogue and the run's astronomy, runs
+// the menu or one command, and hands each action the night it asks for.
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/clock.h"
 #include "app/options.h"
-#include "night/ephemeris.h"
-#include "night/night_window.h"
 #include "astro/observatory.h"
-#include "catalogue/star.h"
-#include "night/star_night.h"
+#include "catalogue/catalogue.h"
 #include "common/console.h"
+#include "night/astronomy.h"
+#include "night/night_window.h"
 
 namespace kelvarix {
 
@@ -30,49 +29,33 @@ public:
     // prompts. Throws Error as the menu's actions do.
     void Run(const Command& command);
 
-    // The date dialogue for the action `volba` (1 to 4).
-    void SetDate(int volba = 1);
-
-    // Fixes the night from a typed date, or the night beginning on the evening
-    // of the local date moved by `shift` days.
-    void JulDat(const std::optional<DateTime>& date = std::nullopt, int shift = 0);
-
-    void LoadKat();
-    // The night's Sun and Moon records. Each action computes the stars'
-    // results it needs itself.
-    void Calculate();
-    void Sun();
-    void Moon();
-
-    // The actions of the menu.
-    void Graph();
-    void List();
-    void Obs();
-    void PrintInfo(bool menu = true);
-
 private:
-    void runAction(int volba);
+    // The date dialogue for the action `volba` (1 to 4), then the action.
+    void SetDate(int volba);
+    // The night of a typed date, or the one beginning on the evening of the
+    // local date moved by `shift` days.
+    NightWindow JulDat(const std::optional<DateTime>& date = std::nullopt, int shift = 0) const;
+    // The night beginning on the evening of a command's DATE.
+    NightWindow nightOf(const std::string& date) const;
+    void runAction(int volba, const NightWindow& night);
+
+    // The actions of the menu, each for the night it is given.
+    void Graph(const NightWindow& night);
+    void List(const NightWindow& night);
+    void Obs(const NightWindow& night);
+    void PrintInfo(const NightWindow& night, bool menu = true);
 
     // The commands of Run.
     void runInfo(const InfoCommand& command);
     void runNight(const NightCommand& command);
     void runSearch(const SearchCommand& command);
     void runChart(const ChartCommand& command);
-    // The night beginning on the evening of a command's DATE.
-    void setNight(const std::string& date);
-    // The chart's page computation for this run's astronomy.
-    StarNightsOf starNightsOf() const;
 
     Observatory obs{};
     double night = 0;         // length of the night window, hours
     bool dark = false;        // dark colour scheme of the chart
-    std::string cat;          // catalogue path
-    Catalogue stars;  // in file order, read once
-    Options options_;
-
-    NightWindow win;  // jd0, jd_night0, jd_night, jd, jd_sun, sid0
-    std::optional<SunRecord> sun;
-    std::optional<MoonRecord> moon;
+    Catalogue stars;          // in file order, read once
+    std::unique_ptr<Astronomy> astronomy_;
 
     Console& console_;
     const Clock& clock_;

@@ -9,4 +9,8 @@ struct Equatorial {
     double de;
 };
 
+// The angle between two directions given as right ascension and
+// declination, degrees; in [0, 180].
+double angularSeparation(double ra1, double de1, double ra2, double de2);
+
 }  // namespace kelvarix

@@ -5,7 +5,7 @@
 #include "night/night_window.h"
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
-#include "night/ephemeris.h"
+#include "night/standard_night.h"
 #include "night/star_night.h"
 #include "common/files.h"
 

@@ -10,7 +10,7 @@
 
 #include "bench/bench_data.h"
 #include "catalogue/catalogue_reader.h"
-#include "night/ephemeris.h"
+#include "night/standard_night.h"
 #include "night/night_window.h"
 #include "night/star_night.h"
 #include "chart/chart_scheme.h"

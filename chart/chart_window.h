@@ -17,7 +17,7 @@
 
 #include <qcustomplot.h>
 
-#include "night/ephemeris.h"
+#include "night/night_records.h"
 #include "night/night_window.h"
 #include "catalogue/catalogue.h"
 #include "night/star_night.h"

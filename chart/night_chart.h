@@ -2,7 +2,7 @@
 // Menu entry 1: the night chart window.
 #include <span>
 
-#include "night/ephemeris.h"
+#include "night/night_records.h"
 #include "night/night_window.h"
 #include "catalogue/catalogue.h"
 #include "night/star_night.h"

@@ -35,16 +35,14 @@ void makeInOrder(std::size_t count, std::size_t grain, std::size_t reserveBytes,
                  const std::function<void(std::size_t first, std::size_t last, std::string& text)>& make,
                  const std::function<void(std::string_view text)>& take);
 
-// Output gathered in order from work done in parallel: for ranges of about
-// `grain` items, size(first, last) tells how many elements the range gives,
-// and fill(first, last, out) writes exactly that many at out. Returns the
-// concatenation in item order. Both passes see the same ranges. Errors as for
-// forEachInOrder (size is where a faulty item is met first).
+// Output gathered in order from work done in parallel, each item's once:
+// for ranges of about `grain` items, fill(first, last, part) appends the
+// range's elements to part, given empty. Returns the concatenation in item
+// order; the parts are moved into place in parallel, each freed once moved.
+// Errors as for forEachInOrder.
 template <class Container>
 Container gatherInOrder(std::size_t count, std::size_t grain,
-                        const std::function<std::size_t(std::size_t, std::size_t)>& size,
-                        const std::function<void(std::size_t, std::size_t,
-                                                 typename Container::value_type*)>& fill);
+                        const std::function<void(std::size_t, std::size_t, Container&)>& fill);
 
 // Removes the items for which drop(item) holds, keeping the others in their
 // order, as std::erase_if does: each range of items on a core of its own,

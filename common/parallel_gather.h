@@ -11,22 +11,15 @@ namespace kelvarix {
 
 template <class Container>
 Container gatherInOrder(std::size_t count, std::size_t grain,
-                        const std::function<std::size_t(std::size_t, std::size_t)>& size,
-                        const std::function<void(std::size_t, std::size_t,
-                                                 typename Container::value_type*)>& fill) {
-    // Fixed ranges, so that the sizing pass and the filling pass agree.
+                        const std::function<void(std::size_t, std::size_t, Container&)>& fill) {
     if (grain == 0) grain = 1;
     const std::size_t ranges = (count + grain - 1) / grain;
-    auto rangeOf = [&](std::size_t r) { return std::pair{r * grain, std::min(count, (r + 1) * grain)}; };
-
-    std::vector<std::size_t> offset(ranges + 1, 0);
+    std::vector<Container> parts(ranges);
     forEachInOrder(ranges, 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t r = first; r < last; ++r) {
-            auto [from, to] = rangeOf(r);
-            offset[r + 1] = size(from, to);
-        }
+        for (std::size_t r = first; r < last; ++r) fill(r * grain, std::min(count, (r + 1) * grain), parts[r]);
     });
-    std::inclusive_scan(offset.begin(), offset.end(), offset.begin());
+    std::vector<std::size_t> offset(ranges + 1, 0);
+    for (std::size_t r = 0; r < ranges; ++r) offset[r + 1] = offset[r] + parts[r].size();
 
     Container out;
     out.reserve(offset[ranges]);
@@ -34,8 +27,8 @@ Container gatherInOrder(std::size_t count, std::size_t grain,
     out.resize(offset[ranges]);
     forEachInOrder(ranges, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t r = first; r < last; ++r) {
-            auto [from, to] = rangeOf(r);
-            fill(from, to, out.data() + offset[r]);
+            std::move(parts[r].begin(), parts[r].end(), out.begin() + static_cast<std::ptrdiff_t>(offset[r]));
+            Container().swap(parts[r]);
         }
     });
     return out;

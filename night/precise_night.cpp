@@ -120,7 +120,8 @@ SunRecord computePreciseSun(const NightWindow& night, const Observatory& obs) {
     sun.alt = altitudeTrack(night.jd_sun, 1.0, [&](double t) { return precise::sunTopocentric(t, site).altitudeDeg; });
     const precise::RiseSetEvents events = precise::sunEvents(night.jd_night, site);
     setClockEvents(sun, events, night.jd_night0);
-    sun.events = SunEvents{events.set, events.rise};
+    // The night's bounds are the events themselves, not their clock hours.
+    sun.bounds = {events.set, events.rise, (events.rise - events.set) * 24.0};
     return sun;
 }
 
@@ -175,13 +176,6 @@ StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky) 
 PreciseMinimaBetween::PreciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs,
                                            double after, double before)
     : stars_(stars), sky_(makePreciseNightSky(night, obs)), inside_{after, before} {}
-
-std::size_t PreciseMinimaBetween::count(std::size_t i) const {
-    const ObservedMinima w = observedMinima(stars_[i], sky_.jd_night);
-    std::size_t count = 0;
-    for (std::size_t j = 0; j < w.count; ++j) count += inside_.holds(w.at[j].jd);
-    return count;
-}
 
 NightMinimum* PreciseMinimaBetween::find(std::size_t i, NightMinimum* out) const {
     const Star star = stars_[i];

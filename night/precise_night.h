@@ -8,7 +8,8 @@
 
 #include "precise/site.h"
 #include "precise/star_sky.h"
-#include "night/ephemeris.h"
+#include "night/astronomy.h"
+#include "night/night_records.h"
 #include "night/night_window.h"
 #include "astro/observatory.h"
 #include "catalogue/catalogue.h"
@@ -20,7 +21,7 @@ namespace kelvarix {
 // The Sun record: apparent place at local midnight, refracted topocentric
 // altitude on the 1-minute grid, the sunset before and the sunrise after
 // local midnight (Sun's centre at −0.833°), as clock hours after jd_night0
-// and as the night's bounds themselves (events).
+// and as the night's bounds themselves.
 SunRecord computePreciseSun(const NightWindow& night, const Observatory& obs);
 
 // The Moon record: apparent place at local midnight, refracted topocentric
@@ -44,14 +45,13 @@ PreciseNightSky makePreciseNightSky(const NightWindow& night, const Observatory&
 StarNight computePreciseStarNight(const Star& star, const PreciseNightSky& sky);
 
 // As MinimaBetween, precise.
-class PreciseMinimaBetween {
+class PreciseMinimaBetween : public MinimaFinder {
 public:
     PreciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
                          double before);
-    std::size_t count(std::size_t i) const;
-    NightMinimum* find(std::size_t i, NightMinimum* out) const;
+    NightMinimum* find(std::size_t i, NightMinimum* out) const override;
     // As find, keeping the minima whose altitudes reach high.minAlt().
-    NightMinimum* findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const;
+    NightMinimum* findHighEnough(std::size_t i, const AltitudeAtLeast& high, NightMinimum* out) const override;
 
 private:
     StarList stars_;

@@ -139,7 +139,7 @@ Json jsonMeta(const ExportMeta& meta) {
     out["program"] = "kelvarix";
     const auto* night = std::get_if<NightExportParameters>(&meta.parameters);
     out["what"] = night ? "night" : "search";
-    out["mode"] = meta.precise ? "precise" : "standard";
+    out["mode"] = meta.mode;
     Json site = Json::object();
     site["latitude"] = jsonRaw(meta.site.lat);
     site["longitude"] = jsonRaw(meta.site.lon);
@@ -272,78 +272,149 @@ std::string isoUtc(double jd) {
                        t.second);
 }
 
-std::string renderCsv(std::span<const MinimumDetails> minima) {
-    std::string out =
-        "star,type,kind,jd,time_utc,start_jd,start_utc,end_jd,end_utc,alt_start,alt_min,alt_end,"
-        "airmass_start,airmass_min,airmass_end,sun_alt,moon_alt,moon_illumination,moon_distance\r\n";
-    for (const MinimumDetails& m : minima) {
-        bool first = true;
-        for (const std::string& field : {
-                 m.star, m.type, std::string(kindName(m.kind)),
-                 fixed(m.jd, 5), csvUtc(m.jd),
-                 fixed(m.start, 5), csvUtc(m.start),
-                 fixed(m.end, 5), csvUtc(m.end),
-                 fixed(m.starAlt[0], 2), fixed(m.starAlt[1], 2), fixed(m.starAlt[2], 2),
-                 fixed(m.airmass[0], 3), fixed(m.airmass[1], 3), fixed(m.airmass[2], 3),
-                 fixed(m.sunAlt, 2), fixed(m.moonAlt, 2),
-                 fixed(m.moonIllumination, 3), fixed(m.moonDistance, 2),
-             }) {
-            if (!first) out += ',';
-            first = false;
-            appendCsvField(out, field);
-        }
-        out += "\r\n";
+namespace {
+
+// ---- one record of each format ----
+
+void appendCsvRecord(std::string& out, const MinimumDetails& m) {
+    bool first = true;
+    for (const std::string& field : {
+             m.star, m.type, std::string(kindName(m.kind)),
+             fixed(m.jd, 5), csvUtc(m.jd),
+             fixed(m.start, 5), csvUtc(m.start),
+             fixed(m.end, 5), csvUtc(m.end),
+             fixed(m.starAlt[0], 2), fixed(m.starAlt[1], 2), fixed(m.starAlt[2], 2),
+             fixed(m.airmass[0], 3), fixed(m.airmass[1], 3), fixed(m.airmass[2], 3),
+             fixed(m.sunAlt, 2), fixed(m.moonAlt, 2),
+             fixed(m.moonIllumination, 3), fixed(m.moonDistance, 2),
+         }) {
+        if (!first) out += ',';
+        first = false;
+        appendCsvField(out, field);
     }
-    return out;
+    out += "\r\n";
 }
+
+// Appends JSON text dumped at the top level as it reads `levels` levels
+// deeper in the document: two more spaces after every line break. JSON
+// strings hold no raw line breaks, so every one is between values.
+void appendIndented(std::string& out, const std::string& json, int levels) {
+    const std::string breakThere = "\n" + std::string(2 * static_cast<std::size_t>(levels), ' ');
+    for (char c : json) {
+        if (c == '\n') out += breakThere;
+        else out += c;
+    }
+}
+
+std::string dumpJson(const Json& json) { return json.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+// The record as an element of the "minima" array, after the comma that
+// separates it from the element before (ExportWriter drops the first).
+void appendJsonRecord(std::string& out, const MinimumDetails& m) {
+    Json item = Json::object();
+    item["star"] = m.star;
+    item["type"] = m.type;
+    item["kind"] = kindName(m.kind);
+    item["jd"] = jsonNumber(m.jd, 5);
+    item["time_utc"] = jsonUtc(m.jd);
+    item["start"] = jsonPoint(m.start, m.starAlt[0], m.airmass[0]);
+    item["minimum"] = jsonPoint(m.jd, m.starAlt[1], m.airmass[1]);
+    item["end"] = jsonPoint(m.end, m.starAlt[2], m.airmass[2]);
+    item["sun_alt"] = jsonNumber(m.sunAlt, 2);
+    item["moon_alt"] = jsonNumber(m.moonAlt, 2);
+    item["moon_illumination"] = jsonNumber(m.moonIllumination, 3);
+    item["moon_distance"] = jsonNumber(m.moonDistance, 2);
+    out += ",\n    ";
+    appendIndented(out, dumpJson(item), 2);
+}
+
+void appendIcsRecord(std::string& out, const MinimumDetails& m) {
+    const std::string at = icsUtc(m.jd);  // also refuses a JD that is not finite
+    const std::string start = std::isfinite(m.start) ? icsUtc(m.start) : at;
+    const std::string end = std::isfinite(m.end) ? icsUtc(m.end) : at;
+    appendContentLine(out, "BEGIN", "VEVENT");
+    appendContentLine(out, "UID", icsUid(m));
+    appendContentLine(out, "DTSTAMP", at);
+    appendContentLine(out, "DTSTART", start);
+    // DTEND must be later than DTSTART; without it the event is an
+    // instant. Equal-width texts compare as the instants do.
+    if (end > start) appendContentLine(out, "DTEND", end);
+    appendContentLine(out, "SUMMARY", icsText(m.star + " " + kindName(m.kind) + " minimum"));
+    appendContentLine(out, "DESCRIPTION", icsText(icsDescription(m)));
+    appendContentLine(out, "END", "VEVENT");
+}
+
+// A whole document of the records, through the writer.
+std::string renderWhole(ExportFormat format, std::span<const MinimumDetails> minima, const ExportMeta& meta) {
+    ExportWriter writer(format, meta);
+    std::string out = writer.head();
+    std::string records;
+    for (const MinimumDetails& m : minima) writer.appendRecord(records, m);
+    writer.pass(records, [&](std::string_view text) { out += text; });
+    return out + writer.tail();
+}
+
+}  // namespace
+
+ExportWriter::ExportWriter(ExportFormat format, const ExportMeta& meta) : format_(format), meta_(meta) {}
+
+std::string ExportWriter::head() const {
+    switch (format_) {
+        case ExportFormat::csv:
+            return "star,type,kind,jd,time_utc,start_jd,start_utc,end_jd,end_utc,alt_start,alt_min,alt_end,"
+                   "airmass_start,airmass_min,airmass_end,sun_alt,moon_alt,moon_illumination,moon_distance\r\n";
+        case ExportFormat::json: {
+            std::string out = "{\n  \"meta\": ";
+            appendIndented(out, dumpJson(jsonMeta(meta_)), 1);
+            return out + ",\n  \"minima\": [";
+        }
+        case ExportFormat::ics: {
+            std::string out;
+            appendContentLine(out, "BEGIN", "VCALENDAR");
+            appendContentLine(out, "VERSION", "2.0");
+            appendContentLine(out, "PRODID", "-//kelvarix//observing planner//EN");
+            appendContentLine(out, "CALSCALE", "GREGORIAN");
+            return out;
+        }
+    }
+    return {};
+}
+
+void ExportWriter::appendRecord(std::string& out, const MinimumDetails& m) const {
+    switch (format_) {
+        case ExportFormat::csv: appendCsvRecord(out, m); break;
+        case ExportFormat::json: appendJsonRecord(out, m); break;
+        case ExportFormat::ics: appendIcsRecord(out, m); break;
+    }
+}
+
+void ExportWriter::pass(std::string_view records, const std::function<void(std::string_view)>& sink) {
+    if (records.empty()) return;
+    // The first JSON element has no comma before it.
+    if (format_ == ExportFormat::json && !any_) records.remove_prefix(1);
+    any_ = true;
+    sink(records);
+}
+
+std::string ExportWriter::tail() const {
+    switch (format_) {
+        case ExportFormat::csv: return {};
+        case ExportFormat::json: return any_ ? "\n  ]\n}\n" : "]\n}\n";
+        case ExportFormat::ics: {
+            std::string out;
+            appendContentLine(out, "END", "VCALENDAR");
+            return out;
+        }
+    }
+    return {};
+}
+
+std::string renderCsv(std::span<const MinimumDetails> minima) { return renderWhole(ExportFormat::csv, minima, {}); }
 
 std::string renderJson(std::span<const MinimumDetails> minima, const ExportMeta& meta) {
-    Json list = Json::array();
-    for (const MinimumDetails& m : minima) {
-        Json item = Json::object();
-        item["star"] = m.star;
-        item["type"] = m.type;
-        item["kind"] = kindName(m.kind);
-        item["jd"] = jsonNumber(m.jd, 5);
-        item["time_utc"] = jsonUtc(m.jd);
-        item["start"] = jsonPoint(m.start, m.starAlt[0], m.airmass[0]);
-        item["minimum"] = jsonPoint(m.jd, m.starAlt[1], m.airmass[1]);
-        item["end"] = jsonPoint(m.end, m.starAlt[2], m.airmass[2]);
-        item["sun_alt"] = jsonNumber(m.sunAlt, 2);
-        item["moon_alt"] = jsonNumber(m.moonAlt, 2);
-        item["moon_illumination"] = jsonNumber(m.moonIllumination, 3);
-        item["moon_distance"] = jsonNumber(m.moonDistance, 2);
-        list.push_back(std::move(item));
-    }
-    Json root = Json::object();
-    root["meta"] = jsonMeta(meta);
-    root["minima"] = std::move(list);
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return renderWhole(ExportFormat::json, minima, meta);
 }
 
-std::string renderIcs(std::span<const MinimumDetails> minima) {
-    std::string out;
-    appendContentLine(out, "BEGIN", "VCALENDAR");
-    appendContentLine(out, "VERSION", "2.0");
-    appendContentLine(out, "PRODID", "-//kelvarix//observing planner//EN");
-    appendContentLine(out, "CALSCALE", "GREGORIAN");
-    for (const MinimumDetails& m : minima) {
-        const std::string at = icsUtc(m.jd);  // also refuses a JD that is not finite
-        const std::string start = std::isfinite(m.start) ? icsUtc(m.start) : at;
-        const std::string end = std::isfinite(m.end) ? icsUtc(m.end) : at;
-        appendContentLine(out, "BEGIN", "VEVENT");
-        appendContentLine(out, "UID", icsUid(m));
-        appendContentLine(out, "DTSTAMP", at);
-        appendContentLine(out, "DTSTART", start);
-        // DTEND must be later than DTSTART; without it the event is an
-        // instant. Equal-width texts compare as the instants do.
-        if (end > start) appendContentLine(out, "DTEND", end);
-        appendContentLine(out, "SUMMARY", icsText(m.star + " " + kindName(m.kind) + " minimum"));
-        appendContentLine(out, "DESCRIPTION", icsText(icsDescription(m)));
-        appendContentLine(out, "END", "VEVENT");
-    }
-    appendContentLine(out, "END", "VCALENDAR");
-    return out;
-}
+std::string renderIcs(std::span<const MinimumDetails> minima) { return renderWhole(ExportFormat::ics, minima, {}); }
 
 }  // namespace kelvarix

@@ -8,9 +8,11 @@
 // (ISO 8601), also before 1582: that is what every consumer of these formats
 // reads, unlike the printed reports, whose dates switch to the Julian
 // calendar there (jd2date). Texts are UTF-8 without a byte order mark.
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "astro/observatory.h"
@@ -69,8 +71,8 @@ struct SearchExportParameters {
     long long wanted = 0;                                      // observable minima asked for
 };
 struct ExportMeta {
-    Observatory site{};    // lat, lon: degrees (north, east positive); elev: metres
-    bool precise = false;  // computed with the precise astronomy (--precise)
+    Observatory site{};               // lat, lon: degrees (north, east positive); elev: metres
+    std::string mode = "standard";    // the astronomy's name (Astronomy::name)
     std::variant<NightExportParameters, SearchExportParameters> parameters;
 };
 
@@ -122,5 +124,27 @@ std::string renderJson(std::span<const MinimumDetails> minima, const ExportMeta&
 // event, which calendar programs read as an empty calendar.
 // Throws Error when a minimum's JD is not finite or, as isoUtc, out of range.
 std::string renderIcs(std::span<const MinimumDetails> minima);
+
+// The machine-readable formats.
+enum class ExportFormat { csv, json, ics };
+
+// One of the documents above written piece by piece, for lists too long to
+// hold: head(), then the records' text, made by appendRecord (on any thread,
+// into any buffer) and handed on in order through pass(), then tail().
+class ExportWriter {
+public:
+    ExportWriter(ExportFormat format, const ExportMeta& meta);
+    std::string head() const;
+    // Throws Error as the whole-document renderers.
+    void appendRecord(std::string& out, const MinimumDetails& minimum) const;
+    // Hands records' text, the next in the document's order, to sink.
+    void pass(std::string_view records, const std::function<void(std::string_view)>& sink);
+    std::string tail() const;
+
+private:
+    ExportFormat format_;
+    ExportMeta meta_;
+    bool any_ = false;  // records passed so far
+};
 
 }  // namespace kelvarix

@@ -4,9 +4,9 @@
 // the circumstances at them.
 #include <string>
 
-#include "night/minima.h"
-#include "astro/observatory.h"
 #include "catalogue/star.h"
+#include "night/astronomy.h"
+#include "night/minima.h"
 
 namespace kelvarix {
 
@@ -17,6 +17,8 @@ struct MinimumDetails {
     double jd = 0;     // the minimum, JD (UT)
     double start = 0;  // the span to observe (the eclipse, or the chosen part), JD (UT)
     double end = 0;
+    // Altitudes are geometric in the standard astronomy, apparent and
+    // refracted in the precise one.
     double starAlt[3] = {0, 0, 0};  // the star's altitude at start, minimum and end, degrees
     double airmass[3] = {0, 0, 0};  // the airmass there; NaN with the star below the horizon
     double sunAlt = 0;              // the Sun's altitude at the minimum, degrees
@@ -30,9 +32,8 @@ struct MinimumDetails {
 double airmass(double altitudeDeg);
 
 // The details of the minimum of `star` at jd (JD, UT) observed over
-// [start, end], at the site; precise: with the precise astronomy, else with
-// the closed formulas of the rest of the planner.
-MinimumDetails describeMinimum(const Star& star, double jd, MinimumKind kind, double start, double end,
-                               const Observatory& obs, bool precise);
+// [start, end], with the run's astronomy.
+MinimumDetails describeMinimum(const Astronomy& astronomy, const Star& star, double jd, MinimumKind kind,
+                               double start, double end);
 
 }  // namespace kelvarix

@@ -28,7 +28,7 @@ NightInfo collectNightInfo(const Observatory& obs, const NightWindow& night, con
     info.sid0 = night.sid0;
     info.sunRise = sun.rise;
     info.sunSet = sun.set;
-    info.nightLength = nightBounds(night, sun).lengthHours;
+    info.nightLength = sun.bounds.lengthHours;
     info.moonRise = moon.rise;
     info.moonSet = moon.set;
     info.moonAge = moon.vek;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "astro/calendar.h"
-#include "night/ephemeris.h"
+#include "night/night_records.h"
 #include "night/night_window.h"
 #include "astro/observatory.h"
 #include "common/console.h"

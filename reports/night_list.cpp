@@ -3,28 +3,80 @@
 #include <algorithm>
 #include <array>
 
-#include "common/parallel.h"
-#include "astro/horizon.h"
-#include "precise/sun_moon.h"
-#include "astro/sun.h"
-#include "night/precise_night.h"
-#include "night/star_night.h"
 #include "common/format.h"
+#include "common/parallel.h"
 #include "common/text.h"
-#include "reports/report_output.h"
 #include "reports/report_prompts.h"
 
 namespace kelvarix {
 namespace {
 
-// A night of a big catalogue keeps hundreds of thousands of minima, so a
-// line is put together after its name in a buffer of its own and appended
-// at once, without a temporary string per field.
+// A line with a name of up to 10 characters takes 58 bytes.
+constexpr std::size_t kTypicalLineBytes = 64;
+
+// The minima kept, whatever the order: the star high enough (the finder's
+// test) and the Sun low enough.
+struct Keep {
+    const Astronomy& astronomy;
+    std::optional<double> maxSun;
+    bool operator()(const NightMinimum& m) const { return !maxSun || astronomy.sunAltitude(m.jd) <= *maxSun; }
+};
+
+// The texts of a list in catalogue order, made range by range of stars as
+// the list is written: no list of minima is held, however many there are.
+RangedReport inCatalogueOrder(const MinimaFinder& finder, StarList stars, const AltitudeAtLeast& high,
+                              const Keep& keep, const MinimumText& text) {
+    // About a quarter of a big catalogue's stars give a line in a night;
+    // room for half a line each spares growing the text where more do.
+    constexpr std::size_t kTypicalStarBytes = kTypicalLineBytes / 2;
+    return {stars.size(),
+            [&finder, &high, &keep, &text](std::size_t first, std::size_t last, std::string& out) {
+                std::array<NightMinimum, WindowMinima::kMost> found;
+                for (std::size_t i = first; i < last; ++i) {
+                    const NightMinimum* end = finder.findHighEnough(i, high, found.data());
+                    for (const NightMinimum* m = found.data(); m != end; ++m)
+                        if (keep(*m)) text(out, *m);
+                }
+            },
+            kTypicalStarBytes};
+}
+
+// The texts of minima already kept and ordered.
+RangedReport ofMinima(std::span<const NightMinimum> minima, const MinimumText& text) {
+    return {minima.size(),
+            [minima, &text](std::size_t first, std::size_t last, std::string& out) {
+                for (std::size_t i = first; i < last; ++i) text(out, minima[i]);
+            },
+            kTypicalLineBytes};
+}
+
+// Whether the sort answer asks for an order other than the catalogue's.
+bool sortedByNameOrTime(const std::string& order) { return order == "t" || order == "n"; }
+
+}  // namespace
+
+void makeNightList(const Astronomy& astronomy, StarList stars, const NightWindow& night, const SunRecord& sun,
+                   const NightListChoice& choice, const MinimumText& text,
+                   const std::function<void(const RangedReport&)>& output) {
+    const std::unique_ptr<MinimaFinder> finder =
+        astronomy.minimaFinder(stars, night, OpenSpan{sun.bounds.sunset, sun.bounds.sunrise});
+    const Keep keep{astronomy, choice.maxSun};
+    if (sortedByNameOrTime(choice.order)) {
+        NightMinima minima = minimaOfAllStars(stars.size(), *finder);
+        keepHighEnough(minima, choice.minAlt);
+        if (choice.maxSun) eraseIfInOrder(minima, [&](const NightMinimum& m) { return !keep(m); });
+        sortNightList(minima, stars, choice.order);
+        output(ofMinima(minima, text));
+    } else {
+        const AltitudeAtLeast high(choice.minAlt);
+        output(inCatalogueOrder(*finder, stars, high, keep, text));
+    }
+}
 
 // The name padded to 10 characters, "       {:.5f}" with the JD,
 // "       {:2.0f} h {:5.2f} m       " with the clock time, then "P\n" or
 // "S\n".
-void appendLine(std::string& out, const NightMinimum& m, StarList stars, double jd_night0) {
+void appendNightListLine(std::string& out, const NightMinimum& m, StarList stars, double jd_night0) {
     const std::string_view name = stars.name(m.star);
     out += name;
     const std::size_t chars = charCount(name);
@@ -44,82 +96,8 @@ void appendLine(std::string& out, const NightMinimum& m, StarList stars, double 
     out.append(text, end);
 }
 
-// A line with a name of up to 10 characters takes 58 bytes.
-constexpr std::size_t kTypicalLineBytes = 64;
-
-// The list's lines, made in ranges on all cores.
-RangedReport nightListLines(std::span<const NightMinimum> minima, StarList stars, double jd_night0) {
-    return {minima.size(),
-            [=](std::size_t first, std::size_t last, std::string& out) {
-                for (std::size_t i = first; i < last; ++i) appendLine(out, minima[i], stars, jd_night0);
-            },
-            kTypicalLineBytes};
-}
-
-// The lines of a list in catalogue order, made range by range of stars as
-// the list is written: no list of minima is held, however many there are.
-template <class Finder>
-RangedReport linesInCatalogueOrder(const Finder& finder, StarList stars, const AltitudeAtLeast& high,
-                                   double jd_night0) {
-    // About a quarter of a big catalogue's stars give a line in a night;
-    // room for half a line each spares growing the text where more do.
-    constexpr std::size_t kTypicalStarBytes = kTypicalLineBytes / 2;
-    return {stars.size(),
-            [&finder, stars, &high, jd_night0](std::size_t first, std::size_t last, std::string& out) {
-                std::array<NightMinimum, WindowMinima::kMost> found;
-                for (std::size_t i = first; i < last; ++i) {
-                    const NightMinimum* end = finder.findHighEnough(i, high, found.data());
-                    for (const NightMinimum* m = found.data(); m != end; ++m) appendLine(out, *m, stars, jd_night0);
-                }
-            },
-            kTypicalStarBytes};
-}
-
-// Whether the sort answer asks for an order other than the catalogue's.
-bool sortedByNameOrTime(const std::string& order) { return order == "t" || order == "n"; }
-
-// Hands the lines of the night list to `output`: a list sorted by name or
-// time is gathered and sorted first; one in catalogue order is made as it is
-// written.
-template <class Finder>
-void outputNightList(const Finder& finder, StarList stars, double minAlt, const std::string& order,
-                     double jd_night0, const std::function<void(const RangedReport&)>& output) {
-    if (sortedByNameOrTime(order)) {
-        NightMinima minima = minimaOfAllStars(stars.size(), finder);
-        keepHighEnough(minima, minAlt);
-        sortNightList(minima, stars, order);
-        output(nightListLines(minima, stars, jd_night0));
-    } else {
-        const AltitudeAtLeast high(minAlt);
-        output(linesInCatalogueOrder(finder, stars, high, jd_night0));
-    }
-}
-
-}  // namespace
-
-NightMinima nightMinima(StarList stars, const Observatory& obs,
-                        const NightWindow& night, const SunRecord& sun, bool precise) {
-    const NightBounds bounds = nightBounds(night, sun);
-    if (precise) return preciseMinimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
-    return minimaBetween(stars, night, obs, bounds.sunset, bounds.sunrise);
-}
-
 void keepHighEnough(NightMinima& minima, double minAlt) {
     eraseIfInOrder(minima, [&](const NightMinimum& m) { return !(m.alt >= minAlt); });
-}
-
-void keepSunBelow(NightMinima& minima, const Observatory& obs, double maxSun, bool precise) {
-    const Observatory site = obs;
-    eraseIfInOrder(minima, [&](const NightMinimum& m) {
-        double sunAlt;
-        if (precise) {
-            sunAlt = precise::sunTopocentric(m.jd, site).altitudeDeg;
-        } else {
-            const Equatorial sun = SunCoordinates(m.jd);
-            sunAlt = EQ2Alt(m.jd, sun.ra, sun.de, obs.lon, obs.lat);
-        }
-        return !(sunAlt <= maxSun);
-    });
 }
 
 void sortNightList(NightMinima& minima, StarList stars,
@@ -148,18 +126,14 @@ void sortNightList(NightMinima& minima, StarList stars,
     }
 }
 
-void renderNightList(std::span<const NightMinimum> minima, StarList stars, double jd_night0,
-                     const std::function<void(std::string_view)>& sink) {
-    renderRanged(nightListLines(minima, stars, jd_night0), sink);
-}
-
-std::string renderNightList(std::span<const NightMinimum> minima, StarList stars,
-                            double jd_night0) {
+std::string renderNightList(std::span<const NightMinimum> minima, StarList stars, double jd_night0) {
     std::string report;
-    renderNightList(minima, stars, jd_night0, [&](std::string_view block) { report += block; });
+    renderRanged(ofMinima(minima, [&](std::string& out, const NightMinimum& m) {
+                     appendNightListLine(out, m, stars, jd_night0);
+                 }),
+                 [&](std::string_view block) { report += block; });
     return report;
 }
-
 
 std::string nightListPath(const DateTime& first, const DateTime& second, const std::string& order) {
     std::string suffix = order == "t" ? "_time" : order == "n" ? "_name" : "_catalog";
@@ -167,33 +141,30 @@ std::string nightListPath(const DateTime& first, const DateTime& second, const s
                        first.day, second.day, suffix);
 }
 
-void runNightList(Console& console, StarList stars, const Observatory& obs,
-                  const NightWindow& night, const SunRecord& sun, bool precise) {
+void runNightList(Console& console, const Astronomy& astronomy, StarList stars, const NightWindow& night,
+                  const SunRecord& sun) {
     // A star that has no minima (a period of 0) ends the program before the
     // first prompt.
     checkMinima(stars);
     const DateTime first = jd2date(night.jd0);
     const DateTime second = jd2date(night.jd0 + 1);
-    const double minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
-    const std::string order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
+    NightListChoice choice;
+    choice.minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
+    choice.order = console.ask("Sort output by catalog (c) / name (n) / time (t) ");
     const bool toFile = console.ask("Output device: file (f) / screen (s) ") == "f";
     // The list goes out a range of lines at a time, so its text is never
     // held whole; to a file, each range is written while later ones are made.
     auto output = [&](const RangedReport& lines) {
         if (toFile) {
-            saveReport(console, nightListPath(first, second, order), lines);
+            saveReport(console, nightListPath(first, second, choice.order), lines);
         } else {
             showReport(console, [&](const std::function<void(std::string_view)>& sink) { renderRanged(lines, sink); });
         }
     };
-    const NightBounds bounds = nightBounds(night, sun);
-    if (precise) {
-        const PreciseMinimaBetween finder(stars, night, obs, bounds.sunset, bounds.sunrise);
-        outputNightList(finder, stars, minAlt, order, night.jd_night0, output);
-    } else {
-        const MinimaBetween finder(stars, night, obs, bounds.sunset, bounds.sunrise);
-        outputNightList(finder, stars, minAlt, order, night.jd_night0, output);
-    }
+    const MinimumText line = [&](std::string& out, const NightMinimum& m) {
+        appendNightListLine(out, m, stars, night.jd_night0);
+    };
+    makeNightList(astronomy, stars, night, sun, choice, line, output);
 }
 
 }  // namespace kelvarix

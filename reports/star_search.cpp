@@ -16,8 +16,6 @@
 
 #include <sys/types.h>
 
-#include "astro/horizon.h"
-#include "astro/sun.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/format.h"
@@ -202,7 +200,7 @@ private:
 // sky for every task would compute them again and again.
 class SkyPool {
 public:
-    explicit SkyPool(const SkyFactory& make) : make_(make) {}
+    explicit SkyPool(const Astronomy& astronomy) : astronomy_(astronomy) {}
 
     std::unique_ptr<SearchSky> borrow() {
         {
@@ -213,7 +211,7 @@ public:
                 return sky;
             }
         }
-        return make_();
+        return astronomy_.searchSky();
     }
 
     // A sky that cannot be kept is dropped: another is made when needed.
@@ -226,7 +224,7 @@ public:
     }
 
 private:
-    const SkyFactory& make_;
+    const Astronomy& astronomy_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<SearchSky>> free_;
 };
@@ -256,7 +254,7 @@ struct Batch {
 // star, outcome), and the first star whose search threw ends the run with
 // its exception.
 template <class Found, class Task>
-void searchEveryStar(Console& console, StarList stars, const SkyFactory& makeSky,
+void searchEveryStar(Console& console, StarList stars, const Astronomy& astronomy,
                      const std::function<void(Task&, const Star&, SearchSky&, Outcome<Found>&)>& search,
                      const std::function<void(Task&, const Star&, Outcome<Found>&)>& tell) {
     // Each star by its name, so a name listed twice searches its first entry
@@ -266,7 +264,7 @@ void searchEveryStar(Console& console, StarList stars, const SkyFactory& makeSky
     firstByName.reserve(stars.size());
     for (std::size_t i = 0; i < stars.size(); ++i) firstByName.emplace(stars.name(i), i);
     const auto& entries = firstByName;  // read by all tasks at once
-    SkyPool skies(makeSky);
+    SkyPool skies(astronomy);
 
     auto searchBatch = [&](std::size_t first, std::size_t size) {
         auto batch = std::make_unique<Batch<Found, Task>>();
@@ -444,18 +442,10 @@ std::string starSearchPath(std::string_view name) {
     return std::string(kReportDirectory) + "/obs_" + fileName + ".lst";
 }
 
-SkyFactory searchSkyFactory(const Observatory& obs, bool precise) {
-    if (precise)
-        return [obs]() -> std::unique_ptr<SearchSky> { return std::make_unique<PreciseSearchSky>(obs); };
-    return [obs]() -> std::unique_ptr<SearchSky> {
-        return std::make_unique<StandardSearchSky>(obs, SunCoordinates);
-    };
-}
-
-void saveEveryStarSearch(Console& console, StarList stars, double jd0,
-                         const SearchLimits& limits, const SkyFactory& makeSky) {
+void saveEveryStarSearch(Console& console, const Astronomy& astronomy, StarList stars, double jd0,
+                         const SearchLimits& limits) {
     searchEveryStar<StarReport, ReportStream>(
-        console, stars, makeSky,
+        console, stars, astronomy,
         [&](ReportStream& stream, const Star& star, SearchSky& sky, Outcome<StarReport>& outcome) {
             StarReport& report = outcome.found;
             report.begin = stream.size();
@@ -483,14 +473,13 @@ void saveEveryStarSearch(Console& console, StarList stars, double jd0,
 }
 
 std::vector<MinimumDetails> describeEveryStarSearch(
-    Console& console, StarList stars, double jd0, const SearchLimits& limits,
-    const SkyFactory& makeSky,
+    Console& console, const Astronomy& astronomy, StarList stars, double jd0, const SearchLimits& limits,
     const std::function<MinimumDetails(const Star&, const ObservableMinimum&)>& describe) {
     using Described = std::vector<MinimumDetails>;
     struct NoTaskState {};
     Described details;
     searchEveryStar<Described, NoTaskState>(
-        console, stars, makeSky,
+        console, stars, astronomy,
         [&](NoTaskState&, const Star& star, SearchSky& sky, Outcome<Described>& outcome) {
             std::vector<ObservableMinimum> found;
             try {
@@ -509,8 +498,7 @@ std::vector<MinimumDetails> describeEveryStarSearch(
     return details;
 }
 
-void runStarSearch(Console& console, StarList stars, const Observatory& obs,
-                   const NightWindow& night, bool precise) {
+void runStarSearch(Console& console, const Astronomy& astronomy, StarList stars, const NightWindow& night) {
     std::string name = console.ask("Select star (* = all): ");
     SearchLimits limits;
     limits.minAlt = askNumber(console, "Minimal altitude (20 deg.) ", 20.0);
@@ -518,12 +506,11 @@ void runStarSearch(Console& console, StarList stars, const Observatory& obs,
     limits.maxTime = askNumber(console, "Maximum search interval (365 days) ", 365.0);
     limits.n = askWhole(console, "Number of observations (20) ", 20);
 
-    const SkyFactory makeSky = searchSkyFactory(obs, precise);
     if (name == "*") {
-        saveEveryStarSearch(console, stars, night.jd0, limits, makeSky);
+        saveEveryStarSearch(console, astronomy, stars, night.jd0, limits);
         return;
     }
-    searchAndReport(console, findStar(stars, name), *makeSky(), night, name, limits);
+    searchAndReport(console, findStar(stars, name), *astronomy.searchSky(), night, name, limits);
 }
 
 }  // namespace kelvarix

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "reports/search_sky.h"
+#include "night/astronomy.h"
 #include "night/minima.h"
 #include "night/night_window.h"
-#include "astro/observatory.h"
 #include "catalogue/catalogue.h"
 #include "common/console.h"
 #include "reports/minimum_details.h"
@@ -85,13 +84,6 @@ std::string starSearchPath(std::string_view name);
 // The first star of the name, in catalogue order.
 std::optional<Star> findStar(StarList stars, std::string_view name);
 
-// Makes a sky for searches that run on one core: searches run at once on
-// all cores, and a sky keeps what it computed for its next queries.
-using SkyFactory = std::function<std::unique_ptr<SearchSky>()>;
-
-// The closed formulas' sky at the site, or the precise one.
-SkyFactory searchSkyFactory(const Observatory& obs, bool precise);
-
 // The all-stars search: every star of the catalogue, in catalogue order, by
 // its name (a name listed twice searches its first entry each time, and its
 // file is written twice), the report saved to starSearchPath(name) with
@@ -102,20 +94,18 @@ SkyFactory searchSkyFactory(const Observatory& obs, bool precise);
 // be written) ends the run at its star, after the files and lines of the
 // stars before it, and leaves the older files of the stars after it as
 // they were.
-void saveEveryStarSearch(Console& console, StarList stars, double jd0,
-                         const SearchLimits& limits, const SkyFactory& makeSky);
+void saveEveryStarSearch(Console& console, const Astronomy& astronomy, StarList stars, double jd0,
+                         const SearchLimits& limits);
 
 // The same searches for the exports: every minimum found described by
 // `describe` (on the core that found it), in catalogue order; refusals told
 // on the console in that order.
 std::vector<MinimumDetails> describeEveryStarSearch(
-    Console& console, StarList stars, double jd0, const SearchLimits& limits,
-    const SkyFactory& makeSky,
+    Console& console, const Astronomy& astronomy, StarList stars, double jd0, const SearchLimits& limits,
     const std::function<MinimumDetails(const Star&, const ObservableMinimum&)>& describe);
 
 // The interactive search: the five prompts, then one star (with the output
 // device prompt) or, for "*", every star into its own file.
-void runStarSearch(Console& console, StarList stars, const Observatory& obs,
-                   const NightWindow& night, bool precise);
+void runStarSearch(Console& console, const Astronomy& astronomy, StarList stars, const NightWindow& night);
 
 }  // namespace kelvarix

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "night/ephemeris.h"
+#include "night/standard_night.h"
 #include "night/night_window.h"
 #include "night/star_night.h"
 #include "tests/support/owned_stars.h"

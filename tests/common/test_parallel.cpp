@@ -51,16 +51,9 @@ TEST(GatherInOrder, ManyRangesGiveTheTextOfOnePlainLoop) {
     std::string plain;
     for (std::size_t i = 0; i < 50000; ++i) plain += itemText(i);
     for (std::size_t grain : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{100000}}) {
-        std::string gathered = gatherInOrder<std::string>(
-            50000, grain,
-            [&](std::size_t first, std::size_t last) {
-                std::size_t n = 0;
-                for (std::size_t i = first; i < last; ++i) n += itemText(i).size();
-                return n;
-            },
-            [&](std::size_t first, std::size_t last, char* out) {
-                for (std::size_t i = first; i < last; ++i)
-                    for (char c : itemText(i)) *out++ = c;
+        std::string gathered =
+            gatherInOrder<std::string>(50000, grain, [&](std::size_t first, std::size_t last, std::string& part) {
+                for (std::size_t i = first; i < last; ++i) part += itemText(i);
             });
         EXPECT_EQ(gathered, plain) << grain;
     }

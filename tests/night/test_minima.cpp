@@ -10,6 +10,7 @@
 #include "astro/horizon.h"
 #include "night/minima.h"
 #include "night/night_window.h"
+#include "night/standard_night.h"
 #include "night/star_night.h"
 #include "common/error.h"
 

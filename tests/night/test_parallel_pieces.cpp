@@ -8,7 +8,7 @@
 
 #include "night/night_window.h"
 #include "catalogue/catalogue_reader.h"
-#include "night/ephemeris.h"
+#include "night/standard_night.h"
 #include "night/star_night.h"
 #include "common/error.h"
 #include "tests/support/owned_stars.h"

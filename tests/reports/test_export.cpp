@@ -112,6 +112,18 @@ TEST(ExportCsv, QuotesOnlyWhatNeedsItAndLeavesMissingValuesEmpty) {
     EXPECT_EQ(lines.back(), "");  // the last line ends in CRLF too
 }
 
+// The document is written a record at a time; it must read as one JSON
+// value dumped whole would, with none, one or many records.
+TEST(ExportJson, WrittenInPiecesIsTheWholeDump) {
+    const auto minima = sample();
+    ExportMeta meta{{49.2, 16.6, 300}, "standard", NightExportParameters{2459002.5, 2459002.33, 2459002.62, 20}};
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, minima.size()}) {
+        const std::string text = renderJson(std::span(minima).first(count), meta);
+        const auto whole = nlohmann::ordered_json::parse(text);
+        EXPECT_EQ(text, whole.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n") << count;
+    }
+}
+
 TEST(ExportJson, ParsesBackWithNullsForMissingValues) {
     const auto minima = sample();
     struct Case {
@@ -119,8 +131,8 @@ TEST(ExportJson, ParsesBackWithNullsForMissingValues) {
         const char* what;
     };
     const Case cases[] = {
-        {{{49.2, 16.6, 300}, false, NightExportParameters{2459002.5, 2459002.33, 2459002.62, 20}}, "night"},
-        {{{49.2, 16.6, 300}, true, SearchExportParameters{kLongName, 2459002.5, 20, -10, 365, 20}}, "search"},
+        {{{49.2, 16.6, 300}, "standard", NightExportParameters{2459002.5, 2459002.33, 2459002.62, 20}}, "night"},
+        {{{49.2, 16.6, 300}, "precise", SearchExportParameters{kLongName, 2459002.5, 20, -10, 365, 20}}, "search"},
     };
     for (const Case& c : cases) {
         const std::string text = renderJson(minima, c.meta);
@@ -130,7 +142,7 @@ TEST(ExportJson, ParsesBackWithNullsForMissingValues) {
         const auto json = nlohmann::json::parse(text);
         const auto& meta = json["meta"];
         EXPECT_EQ(meta["what"], c.what);
-        EXPECT_EQ(meta["mode"], c.meta.precise ? "precise" : "standard");
+        EXPECT_EQ(meta["mode"], c.meta.mode);
         EXPECT_EQ(meta["site"]["elevation"], 300);
         if (meta["what"] == "night") {
             EXPECT_EQ(meta["night"]["sunset_utc"], "2020-06-01T19:55:12Z");
@@ -253,7 +265,7 @@ TEST(ExportFiles, WrittenForThePythonChecker) {
     const char* dir = std::getenv("KELVARIX_EXPORT_DIR");
     if (!dir) GTEST_SKIP() << "KELVARIX_EXPORT_DIR not set";
     const auto minima = sample();
-    const ExportMeta meta{{49.2, 16.6, 300}, false, NightExportParameters{2459002.5, 2459002.33, 2459002.62, 20}};
+    const ExportMeta meta{{49.2, 16.6, 300}, "standard", NightExportParameters{2459002.5, 2459002.33, 2459002.62, 20}};
     for (const auto& [name, text] : {std::pair<std::string, std::string>{"minima.csv", renderCsv(minima)},
                                      {"minima.json", renderJson(minima, meta)},
                                      {"minima.ics", renderIcs(minima)}}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "night/standard_night.h"
 #include "reports/night_info.h"
 #include "tests/support/worked_night.h"
 
@@ -150,6 +151,7 @@ TEST(PrintNightInfo, PrintsTheBlockWithoutReadingInput) {
     SunRecord sun;
     sun.rise = 2.762268;
     sun.set = 18.497723;
+    sun.bounds = nightBounds(night, sun);
     MoonRecord moon;
     moon.rise = 13.484640;
     moon.set = 1.022828;
@@ -177,6 +179,7 @@ TEST(PrintNightInfo, SunTimesThatAreNotNumbersPrintAsNan) {
     Console console(in, out);
     SunRecord sun;
     sun.rise = sun.set = std::numeric_limits<double>::quiet_NaN();
+    sun.bounds = nightBounds(night, sun);
     printNightInfo(console, Observatory{70, 20, 0}, night, sun, moon);
     EXPECT_NE(out.str().find("* Rise = nan h   nan m"), std::string::npos);
 }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "night/precise_night.h"
+#include "night/standard_night.h"
+#include "tests/support/astronomies.h"
 #include "common/error.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -104,7 +105,8 @@ TEST(NightMinima, TimeBoundsAreStrictAndAltitudeIsInclusive) {
     sun.rise = 6;
     sun.set = 18;
     const Catalogue stars(std::vector<Star>{Star("A", 0, 0, kNight0, 0.125, 0, "", "")});
-    NightMinima minima = nightMinima(stars, obs, night, sun);
+    sun.bounds = nightBounds(night, sun);
+    NightMinima minima = nightMinima(StandardAstronomy(obs), stars, night, sun.bounds);
     ASSERT_EQ(minima.size(), 7u);
     EXPECT_EQ(minima.front().jd, kNight0 - 0.1875);
     EXPECT_EQ(minima.front().kind, S);  // epoch -1.5
@@ -128,7 +130,8 @@ TEST(NightMinima, SunTimesThatAreNotNumbersKeepNothing) {
         SunRecord sun;
         sun.rise = rise;
         sun.set = set;
-        EXPECT_TRUE(nightMinima(stars, obs, night, sun).empty()) << rise << " " << set;
+        EXPECT_TRUE(nightMinima(StandardAstronomy(obs), stars, night, nightBounds(night, sun)).empty())
+            << rise << " " << set;
     }
 }
 
@@ -158,13 +161,14 @@ NightListRun runNightListWith(const Catalogue& stars, const std::string& answers
     std::filesystem::current_path(dir.path());
     const Observatory obs{20, 49, 300};
     const NightWindow night = makeNightWindow(2459002.0, obs.lon, 12);
-    const SunRecord sun = precise ? computePreciseSun(night, obs) : computeSun(night, obs);
+    const std::unique_ptr<Astronomy> astronomy = astronomyOf(precise, obs);
+    const SunRecord sun = astronomy->sun(night);
     std::istringstream in(answers);
     std::ostringstream out;
     Console console(in, out);
     NightListRun run;
     try {
-        runNightList(console, stars, obs, night, sun, precise);
+        runNightList(console, *astronomy, stars, night, sun);
     } catch (const Error& e) {
         run.error = e.what();
     }
@@ -183,9 +187,10 @@ TEST(RunNightList, CatalogueOrderGivesTheLinesOfTheGatheredMinima) {
     const Observatory obs{20, 49, 300};
     const NightWindow night = makeNightWindow(2459002.0, obs.lon, 12);
     for (bool precise : {false, true}) {
-        const SunRecord sun = precise ? computePreciseSun(night, obs) : computeSun(night, obs);
+        const std::unique_ptr<Astronomy> astronomy = astronomyOf(precise, obs);
+        const SunRecord sun = astronomy->sun(night);
         for (double minAlt : {20.0, -90.0, 89.5}) {
-            NightMinima minima = nightMinima(stars, obs, night, sun, precise);
+            NightMinima minima = nightMinima(*astronomy, stars, night, sun.bounds);
             keepHighEnough(minima, minAlt);
             const std::string lines = renderNightList(minima, stars, night.jd_night0);
             ASSERT_EQ(lines.empty(), minAlt == 89.5) << precise;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/error.h"
+#include "night/precise_search_sky.h"
+#include "night/standard_night.h"
 #include "reports/star_search.h"
 
 namespace kelvarix {

@@ -9,7 +9,8 @@
 #include <map>
 #include <sstream>
 
-#include "astro/sun.h"
+#include "night/standard_astronomy.h"
+#include "night/standard_night.h"
 #include "common/error.h"
 #include "reports/export.h"
 #include "reports/report_output.h"
@@ -21,6 +22,7 @@ namespace kelvarix {
 namespace {
 
 const Observatory kSite{49.0, 20.0, 300};
+const StandardAstronomy kAstronomy(kSite);
 const double kJd0 = 2458850.0;  // 12 h UT of 1 January 2020
 
 // Stars for several batches, with names listed twice (the later entry has
@@ -64,7 +66,7 @@ OneByOne searchOneByOne(StarList stars, const SearchLimits& limits = ::kelvarix:
     for (const Star& listed : stars) {
         const Star& entry =
             *std::find_if(stars.begin(), stars.end(), [&](const Star& s) { return s.name == listed.name; });
-        StandardSearchSky sky(kSite, SunCoordinates);
+        StandardSearchSky sky(kSite);
         std::string report;
         try {
             report = renderSearch(searchStar(entry, kJd0, limits, sky));
@@ -128,7 +130,7 @@ TEST_F(EveryStarSearch, FilesAndLinesAreThoseOfOneSearchAfterAnother) {
         std::filesystem::remove_all(kReportDirectory);
         out_.str("");
         Files files = earlierRun ? writeEarlierRun(stars) : Files{};
-        saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
+        saveEveryStarSearch(console_, kAstronomy, stars, kJd0, limits());
         for (const auto& [path, report] : expected.files) files[path] = report;
         EXPECT_EQ(out_.str(), expected.console) << earlierRun;
         EXPECT_EQ(written(), files) << earlierRun;
@@ -146,7 +148,7 @@ TEST_F(EveryStarSearch, LongReportsComeOutWhole) {
     many.maxTime = 365;
     many.n = 1500;
     const Catalogue stars = catalogueOf(owned);
-    saveEveryStarSearch(console_, stars, kJd0, many, searchSkyFactory(kSite, false));
+    saveEveryStarSearch(console_, kAstronomy, stars, kJd0, many);
     const OneByOne expected = searchOneByOne(stars, many);
     EXPECT_EQ(out_.str(), expected.console);
     EXPECT_EQ(written(), expected.files);
@@ -166,7 +168,7 @@ TEST_F(EveryStarSearch, AFileThatCannotBeWrittenEndsTheRunAtItsStar) {
         out_.str("");
         Files files = earlierRun ? writeEarlierRun(stars) : Files{};
         try {
-            saveEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false));
+            saveEveryStarSearch(console_, kAstronomy, stars, kJd0, limits());
             ADD_FAILURE() << "the search went past the file it cannot write";
         } catch (const Error& failure) {
             EXPECT_NE(std::string(failure.what()).find("cannot write \"output/obs_xxx"), std::string::npos)
@@ -181,18 +183,17 @@ TEST_F(EveryStarSearch, AFileThatCannotBeWrittenEndsTheRunAtItsStar) {
 TEST_F(EveryStarSearch, ExportsHoldTheMinimaOfOneSearchAfterAnother) {
     const Catalogue stars = catalogueOf(catalogue());
     auto describe = [](const Star& star, const ObservableMinimum& m) {
-        return describeMinimum(star, m.jd, m.kind, m.at[0], m.at[2], kSite, false);
+        return describeMinimum(kAstronomy, star, m.jd, m.kind, m.at[0], m.at[2]);
     };
     const std::vector<MinimumDetails> details =
-        describeEveryStarSearch(console_, stars, kJd0, limits(), searchSkyFactory(kSite, false),
-                                describe);
+        describeEveryStarSearch(console_, kAstronomy, stars, kJd0, limits(), describe);
 
     std::string refusals;
     std::vector<MinimumDetails> expected;
     for (const Star& listed : stars) {
         const Star& entry =
             *std::find_if(stars.begin(), stars.end(), [&](const Star& s) { return s.name == listed.name; });
-        StandardSearchSky sky(kSite, SunCoordinates);
+        StandardSearchSky sky(kSite);
         try {
             for (const ObservableMinimum& m : searchStar(entry, kJd0, limits(), sky))
                 expected.push_back(describe(entry, m));

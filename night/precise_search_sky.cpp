@@ -1,27 +1,16 @@
-#include "reports/search_sky.h"
+#include "night/precise_search_sky.h"
 
 #include <cmath>
 
+#include "astro/equatorial.h"
 #include "astro/horizon.h"
 #include "astro/sun.h"
 #include "precise/light_time.h"
 #include "precise/sun_moon.h"
-#include "night/precise_night.h"
 
 namespace kelvarix {
 
-StandardSearchSky::StandardSearchSky(const Observatory& obs, SunPosition sunAt)
-    : obs_(obs), sunAt_(std::move(sunAt)) {}
-
-void StandardSearchSky::candidate(double jd) { sun_ = sunAt_(jd); }
-
-double StandardSearchSky::starAltitude(const Star& star, double jd) {
-    return EQ2Alt(jd, star.ra, star.de, obs_.lon, obs_.lat);
-}
-
-double StandardSearchSky::sunAltitude(double jd) { return EQ2Alt(jd, sun_.ra, sun_.de, obs_.lon, obs_.lat); }
-
-PreciseSearchSky::PreciseSearchSky(const Observatory& obs) : obs_(obs), site_(obs) {}
+PreciseSearchSky::PreciseSearchSky(const Observatory& obs) : obs_(obs) {}
 
 void PreciseSearchSky::beginSearch() {
     // A search is of one star: the light times and place kept are those of
@@ -67,7 +56,7 @@ double PreciseSearchSky::observed(const Star& star, double t) {
 
 double PreciseSearchSky::starAltitude(const Star& star, double jd) {
     if (!sky_ || !(std::abs(jd - sky_->jdNightUt) <= 0.5)) {
-        sky_ = precise::makePreciseSky(jd, site_);
+        sky_ = precise::makePreciseSky(jd, obs_);
         placeKnown_ = false;
     }
     if (!placeKnown_) {
@@ -81,13 +70,13 @@ double PreciseSearchSky::sunAltitude(double jd) {
     // Over 5 minutes the Sun's altitude departs from its chord by under 0.2′.
     constexpr double kSpansPerDay = 24 * 12;
     const double span = std::floor(jd * kSpansPerDay);
-    if (!std::isfinite(span) || std::abs(span) > 1e15) return precise::sunTopocentric(jd, site_).altitudeDeg;
+    if (!std::isfinite(span) || std::abs(span) > 1e15) return precise::sunTopocentric(jd, obs_).altitudeDeg;
     auto at = [&](double edge) {
         const auto key = static_cast<long long>(edge);
         auto found = sunAltitudes_.find(key);
         if (found != sunAltitudes_.end()) return found->second;
         if (sunAltitudes_.size() > 100000) sunAltitudes_.clear();  // a long search keeps only a recent part
-        return sunAltitudes_[key] = precise::sunTopocentric(edge / kSpansPerDay, site_).altitudeDeg;
+        return sunAltitudes_[key] = precise::sunTopocentric(edge / kSpansPerDay, obs_).altitudeDeg;
     };
     const double a = at(span), b = at(span + 1);
     return a + (jd * kSpansPerDay - span) * (b - a);

@@ -11,7 +11,7 @@
 #include "astro/horizon.h"
 #include "astro/sun.h"
 #include "night/night_window.h"
-#include "night/ephemeris.h"
+#include "night/standard_night.h"
 #include "night/star_night.h"
 #include "common/error.h"
 #include "common/numeric.h"

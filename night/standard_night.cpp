@@ -1,4 +1,4 @@
-#include "night/ephemeris.h"
+#include "night/standard_night.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +49,11 @@ SunRecord computeSun(const NightWindow& night, const Observatory& obs) {
     RiseSetHours hours = RiseSet(night.jd_night0, pos.ra, pos.de, obs.lon, obs.lat);
     sun.rise = hours.rise;
     sun.set = hours.set;
+    sun.bounds = nightBounds(night, sun);
     return sun;
 }
 
 NightBounds nightBounds(const NightWindow& night, const SunRecord& sun) {
-    if (sun.events) return {sun.events->set, sun.events->rise, (sun.events->rise - sun.events->set) * 24.0};
     const double setDay = sun.set / 24.0;
     const double riseDay = sun.rise / 24.0;
     // The whole days from jd_night0 to the sunset's UT day that puts the
@@ -103,13 +103,6 @@ WindowMinima MinimaBetween::timesOf(std::size_t i, const StarElements& star) con
     return minimaTimesOf(star.t0, star.p, jdNight_);
 }
 
-std::size_t MinimaBetween::count(std::size_t i) const {
-    const WindowMinima w = timesOf(i, stars_.elements(i));
-    std::size_t count = 0;
-    for (std::size_t j = 0; j < w.count; ++j) count += inside_.holds(w.at[j].jd);
-    return count;
-}
-
 template <class Write>
 NightMinimum* MinimaBetween::eachInside(std::size_t i, NightMinimum* out, const Write& write) const {
     const StarElements star = stars_.elements(i);
@@ -147,5 +140,55 @@ NightMinima minimaBetween(StarList stars, const NightWindow& night, const Observ
                           double before) {
     return minimaOfAllStars(stars.size(), MinimaBetween(stars, night, obs, after, before));
 }
+
+NightSky makeNightSky(const NightWindow& night, const Observatory& obs) {
+    NightSky sky;
+    sky.site = siteTerms(obs.lon, obs.lat);
+    sky.jd_night = night.jd_night;
+    sky.lst.reserve(night.jd.size());
+    for (double t : night.jd) sky.lst.push_back(localSiderealTime(t, sky.site));
+    return sky;
+}
+
+StarNight computeStarNight(const Star& star, const NightSky& sky) {
+    StarNight result;
+    const BodyTerms body = bodyTerms(star.ra, star.de, sky.site);
+    result.alt.reserve(sky.lst.size());
+    for (double lst : sky.lst) result.alt.push_back(altitudeAt(lst, body));
+
+    const WindowMinima w = windowMinima(star, sky.jd_night, sky.site);
+    result.minima.assign(w.at.begin(), w.at.begin() + static_cast<std::ptrdiff_t>(w.count));
+    const EclipseSampling sampling = eclipseSampling(star);
+    result.eclipses.resize(w.count);
+    for (std::size_t j = 0; j < w.count; ++j) {
+        const double first = w.epoch[j] - star.dur / 2;
+        EclipseTrack& track = result.eclipses[j];
+        track.jd.resize(sampling.count);
+        track.alt.resize(sampling.count);
+        for (std::size_t k = 0; k < sampling.count; ++k) {
+            track.jd[k] = star.t0 + (first + static_cast<double>(k) * sampling.step) * star.p;
+            track.alt[k] = altitudeAt(localSiderealTime(track.jd[k], sky.site), body);
+        }
+    }
+    return result;
+}
+
+std::vector<StarNight> computeStarNights(StarList stars, const NightSky& sky) {
+    std::vector<StarNight> nights;
+    nights.reserve(stars.size());
+    for (const Star& star : stars) nights.push_back(computeStarNight(star, sky));
+    return nights;
+}
+
+StandardSearchSky::StandardSearchSky(const Observatory& obs, SunPosition sunAt)
+    : obs_(obs), sunAt_(std::move(sunAt)) {}
+
+void StandardSearchSky::candidate(double jd) { sun_ = sunAt_(jd); }
+
+double StandardSearchSky::starAltitude(const Star& star, double jd) {
+    return EQ2Alt(jd, star.ra, star.de, obs_.lon, obs_.lat);
+}
+
+double StandardSearchSky::sunAltitude(double jd) { return EQ2Alt(jd, sun_.ra, sun_.de, obs_.lon, obs_.lat); }
 
 }  // namespace kelvarix
