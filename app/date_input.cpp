@@ -1,5 +1,6 @@
 #include "app/date_input.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -9,21 +10,28 @@
 
 namespace kelvarix {
 
+namespace chr = std::chrono;
+
 bool isGregorianDate(long long year, long long month, long long day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-    return day <= last;
+    // Bounded first: chrono's fields are narrower, a month or a day keeps
+    // values up to 255 only.
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    const auto date = chr::year{static_cast<int>(year)} / static_cast<int>(month) / static_cast<int>(day);
+    return date.ok();
 }
 
 namespace {
 
+// The calendar date of a DateTime, its time of day left out.
+chr::year_month_day civilDate(const DateTime& date) {
+    return chr::year{date.year} / date.month / date.day;
+}
+
 // The night of a date needs the Moon's phases up to two months around it,
 // all within the years 1 to 9999 of the calendar.
 void checkSupported(const DateTime& date, const std::string& shown) {
-    const double jd = date2jd(date);
-    if (jd < date2jd(DateTime{1, 3, 1, 0, 0, 0}) || jd >= date2jd(DateTime{9999, 11, 1, 0, 0, 0}))
+    const chr::year_month_day day = civilDate(date);
+    if (day < chr::year{1} / chr::March / 1 || day >= chr::year{9999} / chr::November / 1)
         throw Error("the date " + shown + " lies outside the supported range 1.3.1 to 31.10.9999");
 }
 
@@ -75,10 +83,8 @@ double nightOfDateArgument(std::string_view text, const DateTime& utcNow, const 
 }
 
 double todayInstant(const DateTime& utcNow, const DateTime& localToday, int shift) {
-    DateTime utcDate{utcNow.year, utcNow.month, utcNow.day, 0, 0, 0};
-    DateTime localDate{localToday.year, localToday.month, localToday.day, 0, 0, 0};
-    double days = date2jd(localDate) - date2jd(utcDate);
-    return date2jd(utcNow) + days + shift;
+    const chr::days days = chr::sys_days{civilDate(localToday)} - chr::sys_days{civilDate(utcNow)};
+    return date2jd(utcNow) + static_cast<double>(days.count()) + shift;
 }
 
 }  // namespace kelvarix

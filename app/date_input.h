@@ -12,6 +12,8 @@ namespace kelvarix {
 // Error saying what is wrong.
 DateTime parseTypedDate(std::string_view text);
 
+// Whether the day exists in the proleptic Gregorian calendar in the years
+// 1..9999 (std::chrono's calendar).
 bool isGregorianDate(long long year, long long month, long long day);
 
 // A DATE of the command line: "d.m.y" as typed in the dialogue, ISO

@@ -1,7 +1,53 @@
 #pragma once
 // Small arithmetic rules used throughout: remainders that take the sign of
 // the divisor and rounding of halves to the even neighbour.
+#include <cfloat>
 #include <cmath>
+#include <limits>
+
+// fastFmod and roundHalfEven rely on IEEE 754 doubles, each operation rounded
+// once to nearest with ties to even, and on the compiler keeping the
+// operations as written: roundHalfEven's x + 2^52 - 2^52 is only a rounding
+// if the sum is rounded to a double, and only to the nearest if the hardware
+// rounds that way. What the compiler can tell at build time is checked here.
+//
+// Flags that license changes to the arithmetic. GCC names each part of
+// -ffast-math; clang names only -ffast-math and -ffinite-math-only, so under
+// clang -fassociative-math, -fno-signed-zeros and -frounding-math alone go
+// unseen. -freciprocal-math is harmless: fastFmod checks its quotient.
+#if defined(__FAST_MATH__)
+#error "common/numeric.h needs IEEE arithmetic kept as written: build without -ffast-math"
+#endif
+#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "common/numeric.h tests for NaN and infinities: build without -ffinite-math-only"
+#endif
+#if defined(__ASSOCIATIVE_MATH__)
+#error "common/numeric.h rounds by adding and subtracting 2^52: build without -fassociative-math"
+#endif
+#if defined(__NO_SIGNED_ZEROS__)
+#error "common/numeric.h keeps the sign of zeros: build without -fno-signed-zeros"
+#endif
+// GCC defines __ROUNDING_MATH__ for -frounding-math, the promise that the
+// program runs in other rounding modes than to-nearest; halves would then
+// not go to the even neighbour.
+#if defined(__ROUNDING_MATH__)
+#error "common/numeric.h needs rounding to nearest: build without -frounding-math"
+#endif
+// x87 arithmetic (i386 without SSE2, or -mfpmath=387) keeps 64-bit
+// fractions, so x + 2^52 would keep the fraction it is meant to drop. 0 and
+// 1 both evaluate double operations in double; -1 is "cannot say".
+#if !defined(FLT_EVAL_METHOD) || (FLT_EVAL_METHOD != 0 && FLT_EVAL_METHOD != 1)
+#error "common/numeric.h needs double operations evaluated in double (FLT_EVAL_METHOD 0 or 1), e.g. SSE2"
+#endif
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "common/numeric.h needs IEEE 754 binary64 doubles");
+// This states the default mode only. The mode in force when the functions run
+// is not known at build time: FLT_ROUNDS is a run-time value (GCC 12's
+// <float.h> even defines it as 1 whatever fesetround did), and a
+// `#pragma STDC FENV_ACCESS ON` in a caller's file is invisible here. Code
+// that changes the rounding mode must restore FE_TONEAREST before calling.
+static_assert(std::numeric_limits<double>::round_style == std::round_to_nearest,
+              "common/numeric.h needs rounding to nearest by default");
 
 namespace kelvarix {
 

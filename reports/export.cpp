@@ -1,6 +1,7 @@
 #include "reports/export.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -19,31 +20,14 @@ using Json = nlohmann::ordered_json;  // keeps keys in the documented order
 // Gregorian.
 constexpr double kFirstJd = 1721425.5;
 constexpr double kEndJd = 5373484.5;
-// The Julian Day Number of 1970-01-01, the origin of civilFromDays.
+// The Julian Day Number of 1970-01-01, the epoch of std::chrono::sys_days.
 constexpr long long kJdnOf1970 = 2440588;
 
 struct Utc {
-    long long year = 0;
-    int month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int year = 0;
+    unsigned month = 0, day = 0;
+    long long hour = 0, minute = 0, second = 0;
 };
-
-// The proleptic Gregorian date `days` days after 1970-01-01 (H. Hinnant's
-// civil_from_days): whole-number arithmetic in 400-year eras, exact for any
-// day, where the floating-point formulas of Meeus would need care at the
-// ends of months.
-Utc civilFromDays(long long days) {
-    days += 719468;  // days from 0000-03-01, so that leap days end the year
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long long doe = days - era * 146097;                                // [0, 146096]
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // [0, 365]
-    const long long mp = (5 * doy + 2) / 153;                                 // March = 0
-    Utc utc;
-    utc.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    utc.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    utc.year = yoe + era * 400 + (utc.month <= 2 ? 1 : 0);
-    return utc;
-}
 
 // The UTC date-time of jd rounded to the nearest multiple of `unit` seconds
 // (1 or 60). Throws Error as isoUtc.
@@ -66,13 +50,16 @@ Utc roundedUtc(double jd, long long unit) {
         units -= perDay;
         ++jdn;
     }
-    Utc utc = civilFromDays(jdn - kJdnOf1970);
-    if (utc.year < 1 || utc.year > 9999) throw outOfRange();
-    const long long seconds = units * unit;
-    utc.hour = static_cast<int>(seconds / 3600);
-    utc.minute = static_cast<int>(seconds / 60 % 60);
-    utc.second = static_cast<int>(seconds % 60);
-    return utc;
+    // std::chrono's calendar is the proleptic Gregorian one in whole-number
+    // arithmetic, exact for every day, where the floating-point formulas of
+    // Meeus would need care at the ends of months.
+    namespace chr = std::chrono;
+    const chr::year_month_day date{chr::sys_days{chr::days{jdn - kJdnOf1970}}};
+    if (date.year() < chr::year{1} || date.year() > chr::year{9999}) throw outOfRange();
+    const chr::hh_mm_ss time{chr::seconds{units * unit}};
+    return Utc{static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+               static_cast<unsigned>(date.day()), time.hours().count(), time.minutes().count(),
+               time.seconds().count()};
 }
 
 // "YYYYMMDDTHHMMSSZ", the form of an iCalendar UTC DATE-TIME.

@@ -34,6 +34,8 @@ TEST(TypedDate, RefusesWhatIsNoDate) {
         // The night's Moon phases must stay within the calendar's years.
         {"1.1.1", "the date \"1.1.1\" lies outside the supported range 1.3.1 to 31.10.9999"},
         {"30.12.9999", "outside the supported range"},
+        {"28.2.1", "outside the supported range"},
+        {"1.11.9999", "outside the supported range"},
         {"0.1.2020", "does not exist"},
         {"1.13.2020", "does not exist"},
         {"1.5.-2020", "year outside"},
@@ -47,6 +49,42 @@ TEST(TypedDate, RefusesWhatIsNoDate) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// The Gregorian calendar's months and leap years, in every year typed, and
+// values too large for chrono's narrower fields, which must not wrap round
+// to a valid date.
+TEST(GregorianDate, KnowsMonthLengthsAndLeapYears) {
+    struct Case { long long y, m, d; bool exists; };
+    const Case cases[] = {
+        {2019, 1, 31, true},   {2019, 4, 30, true},  {2019, 4, 31, false}, {2019, 6, 31, false},
+        {2019, 9, 31, false},  {2019, 11, 31, false}, {2019, 12, 31, true}, {2019, 12, 32, false},
+        {2019, 2, 28, true},   {2019, 2, 29, false}, {2024, 2, 29, true},  {2024, 2, 30, false},
+        {2000, 2, 29, true},   {1900, 2, 29, false}, {2100, 2, 29, false}, {1600, 2, 29, true},
+        {1500, 2, 29, false},  {4, 2, 29, true},     {1582, 10, 10, true},  // no gap in 1582
+        {1, 1, 1, true},       {9999, 12, 31, true}, {0, 1, 1, false},     {10000, 1, 1, false},
+        {2019, 0, 1, false},   {2019, 13, 1, false}, {2019, 1, 0, false},  {2019, 1, -1, false},
+        {2019, 257, 1, false}, {2019, 1, 257, false}, {2019, 1, 4294967297LL, false},
+        {4294969315LL, 1, 1, false},  // 2019 + 2^32
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isGregorianDate(c.y, c.m, c.d), c.exists) << c.y << "-" << c.m << "-" << c.d;
+}
+
+// A DATE of the command line selects 12:00 UT of that date, in either form.
+TEST(DateArgument, ReadsIsoAndTypedDates) {
+    const DateTime now{2026, 12, 18, 20, 0, 0}, today{2026, 12, 18};
+    struct Case { const char* text; DateTime date; };
+    const Case cases[] = {
+        {"2024-02-29", {2024, 2, 29, 12, 0, 0}}, {" 2000-02-29 ", {2000, 2, 29, 12, 0, 0}},
+        {"0001-03-01", {1, 3, 1, 12, 0, 0}},     {"9999-10-31", {9999, 10, 31, 12, 0, 0}},
+        {"29.2.2024", {2024, 2, 29, 12, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nightOfDateArgument(c.text, now, today), date2jd(c.date)) << c.text;
+    EXPECT_EQ(nightOfDateArgument("tomorrow", now, today), date2jd(now) + 1);
+    for (const char* text : {"2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10",
+                             "0001-02-28", "9999-11-01", "2024-+2-01", "2024/02/01", "2024-2-1"})
+        EXPECT_THROW(nightOfDateArgument(text, now, today), Error) << text;
 }
 
 // "Today" is the night beginning on the evening of the local date the
@@ -67,6 +105,9 @@ TEST(TodayInstant, TheNightOfTheLocalDate) {
         {"Tokyo, yesterday", {2026, 12, 17, 22, 0, 0}, {2026, 12, 18}, -1, dec19 - 1},
         {"Tucson, tomorrow", {2026, 12, 18, 2, 0, 0}, {2026, 12, 17}, +1, dec19},
         {"New year", {2027, 1, 1, 3, 0, 0}, {2026, 12, 31}, 0, 2461406.5},
+        {"Leap day behind", {2024, 3, 1, 3, 0, 0}, {2024, 2, 29}, 0, 2460370.5},
+        {"Leap day ahead", {2024, 2, 29, 22, 0, 0}, {2024, 3, 1}, 0, 2460371.5},
+        {"No leap day in 2100", {2100, 3, 1, 3, 0, 0}, {2100, 2, 28}, 0, 2488128.5},
     };
     for (const Case& c : cases) {
         double jd0 = todayInstant(c.utc, c.local, c.shift);

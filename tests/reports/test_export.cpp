@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "astro/calendar.h"
 #include "common/error.h"
 #include "common/text.h"
 #include "reports/export.h"
@@ -90,6 +92,20 @@ TEST(ExportIsoUtc, RoundsToTheSecondInTheProlepticGregorianCalendar) {
     for (double jd : {kNaN, std::numeric_limits<double>::infinity(), 1721425.5 - kSecond,
                       5373484.5 - 0.4 * kSecond, 1e300})
         EXPECT_THROW(isoUtc(jd), Error) << jd;
+}
+
+// Every day of the years 1 to 9999, written at 18:00, read back through
+// Meeus's formula (proleptic Gregorian in date2jd): the two calendars agree
+// on every month end and leap day, and no day is skipped or repeated.
+TEST(ExportIsoUtc, AgreesWithMeeusOnEveryDay) {
+    int wrong = 0;
+    for (double jd = 1721426.25; jd < 5373484.5 && wrong < 5; jd += 1) {
+        const std::string iso = isoUtc(jd);
+        DateTime date{0, 0, 0, 18, 0, 0};
+        ASSERT_EQ(std::sscanf(iso.c_str(), "%4d-%2d-%2d", &date.year, &date.month, &date.day), 3) << iso;
+        if (iso.substr(10) != "T18:00:00Z" || date2jd(date) != jd)
+            ADD_FAILURE() << "JD " << jd << " written as " << iso << ", wrong " << ++wrong;
+    }
 }
 
 TEST(ExportCsv, QuotesOnlyWhatNeedsItAndLeavesMissingValuesEmpty) {
