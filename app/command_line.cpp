@@ -8,6 +8,7 @@
 
 #include "app/date_input.h"
 #include "app/version.h"
+#include "common/console.h"
 #include "common/error.h"
 #include "common/numbers.h"
 
@@ -175,7 +176,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
         for (char& c : message)
             if (c == '\n') c = ' ';
-        err << "kelvarix: " << message << " (see kelvarix --help)" << std::endl;
+        // CLI's messages repeat the arguments they refuse as they were given.
+        err << "kelvarix: " << forTerminal(message) << " (see kelvarix --help)" << std::endl;
         status = kExitUsage;
         return std::nullopt;
     }

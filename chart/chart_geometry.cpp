@@ -104,35 +104,12 @@ Page pageForward(Page page, std::size_t starCount) {
 
 namespace {
 
-// What the chart shows for the bytes of text from i on: a whole UTF-8
-// character as it is, or a single byte escaped.
-struct Piece {
-    std::size_t bytes;
-    bool escaped;
-};
+// "\xNN" for each escaped byte, or one character.
+std::size_t width(TextPiece piece) { return piece.escaped ? 4 * piece.bytes : 1; }
 
-Piece pieceAt(std::string_view text, std::size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) return {1, true};
-    if (c < 0x80) return {1, false};
-    // A well-formed sequence starts here when the check finds its first
-    // fault further on (or none); its first byte then tells its length.
-    if (firstInvalidUtf8(text.substr(i, 4)) == 0) return {1, true};
-    return {c < 0xe0 ? 2u : c < 0xf0 ? 3u : 4u, false};
-}
-
-constexpr std::size_t width(Piece piece) { return piece.escaped ? 4 : 1; }  // "\xNN" or one character
-
-void append(std::string& out, std::string_view text, std::size_t i, Piece piece) {
-    if (!piece.escaped) {
-        out.append(text.substr(i, piece.bytes));
-        return;
-    }
-    static const char* const kHex = "0123456789abcdef";
-    const auto c = static_cast<unsigned char>(text[i]);
-    out += "\\x";
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
+void append(std::string& out, std::string_view text, std::size_t i, TextPiece piece) {
+    if (piece.escaped) appendHexEscapes(out, text.substr(i, piece.bytes));
+    else out.append(text.substr(i, piece.bytes));
 }
 
 }  // namespace
@@ -143,7 +120,7 @@ std::string shownText(std::string_view text, std::size_t maxChars) {
     std::size_t shown = 0;  // characters in out
     std::size_t cut = 0;    // the size of out when it last showed at most maxChars - 1 characters
     for (std::size_t i = 0; i < text.size();) {
-        Piece piece = pieceAt(text, i);
+        const TextPiece piece = textPieceAt(text, i);
         if (shown + width(piece) > maxChars) {
             out.resize(cut);
             return out + "\xe2\x80\xa6";  // U+2026, one character in the room left for it
@@ -160,21 +137,13 @@ std::string withoutControls(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t kept = 0;  // text[0, kept) is in out already
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f) {  // printable ASCII, the bulk of any line
-            ++i;
-            continue;
-        }
-        Piece piece = pieceAt(text, i);
-        if (piece.escaped) {
-            // What is shown as it is goes over in one piece: a line may be
-            // megabytes long.
-            out.append(text.substr(kept, i - kept));
-            append(out, text, i, piece);
-            kept = i + piece.bytes;
-        }
-        i += piece.bytes;
+    for (std::size_t i = firstEscapedPiece(text); i < text.size(); i = firstEscapedPiece(text, kept)) {
+        // What is shown as it is goes over in one piece: a line may be
+        // megabytes long.
+        out.append(text.substr(kept, i - kept));
+        const TextPiece piece = textPieceAt(text, i);
+        append(out, text, i, piece);
+        kept = i + piece.bytes;
     }
     out.append(text.substr(kept));
     return out;

@@ -74,17 +74,19 @@ Page pageForward(Page page, std::size_t starCount);
 // character. Qt lays out a text's whole length before drawing it, so a name
 // of megabytes would take the drawing most of a minute; and a control
 // character sent to the terminal could reprogram it. The chart therefore
-// shows each control character (C0 and DEL, as in the program's messages)
-// and any byte that is not UTF-8 as \xNN, and the drawing shows at most a
-// few dozen characters of a name and a line's worth of title.
+// shows every byte of an escaped piece (textPieceAt in common/text.h: the
+// C0 and C1 controls, DEL and bytes that are no UTF-8, as everywhere in the
+// program) as \xNN, and the drawing shows at most a few dozen characters of
+// a name and a line's worth of title.
 
 // The most characters a legend entry (a star's name) and the title show.
 inline constexpr std::size_t kLegendNameChars = 40;
 inline constexpr std::size_t kTitleChars = 120;
 
 // text with its control characters escaped; when that shows more than
-// maxChars characters (maxChars >= 1; an escape counts as its four), as many
-// whole characters and escapes as fit in maxChars - 1 and "…" (U+2026).
+// maxChars characters (maxChars >= 1; an escaped byte counts as its four),
+// as many whole characters and escapes as fit in maxChars - 1 and "…"
+// (U+2026).
 // Reads text only up to the character behind the last one shown, so the
 // time taken does not grow with text's length.
 std::string shownText(std::string_view text, std::size_t maxChars);

@@ -1,20 +1,18 @@
 #include "common/console.h"
 
 #include "common/error.h"
+#include "common/text.h"
 
 namespace kelvarix {
 namespace {
 
-bool terminalControl(unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }
+bool layout(char c) { return c == '\n' || c == '\t'; }
 
-// The UTF-8 encoding of a C1 control, U+0080..U+009F, starts at p.
-bool c1Control(const unsigned char* p, std::size_t left) { return left >= 2 && p[0] == 0xc2 && p[1] <= 0x9f && p[1] >= 0x80; }
-
-void appendEscape(std::string& out, unsigned char c) {
-    static const char* const kHex = "0123456789abcdef";
-    out += "\\x";
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
+// Offset of the first piece at or behind `from` that a terminal gets escaped.
+std::size_t firstTerminalEscape(std::string_view text, std::size_t from) {
+    std::size_t i = firstEscapedPiece(text, from);
+    while (i < text.size() && layout(text[i])) i = firstEscapedPiece(text, i + 1);
+    return i;
 }
 
 }  // namespace
@@ -22,34 +20,41 @@ void appendEscape(std::string& out, unsigned char c) {
 std::string forTerminal(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (terminalControl(p[i])) {
-            appendEscape(out, p[i]);
-        } else if (c1Control(p + i, text.size() - i)) {
-            appendEscape(out, p[i]);
-            appendEscape(out, p[i + 1]);
-            ++i;
-        } else {
-            out += static_cast<char>(p[i]);
-        }
+    std::size_t kept = 0;  // text[0, kept) is in out already
+    for (std::size_t i = firstTerminalEscape(text, 0); i < text.size(); i = firstTerminalEscape(text, kept)) {
+        out.append(text.substr(kept, i - kept));
+        const TextPiece piece = textPieceAt(text, i);
+        appendHexEscapes(out, text.substr(i, piece.bytes));
+        kept = i + piece.bytes;
     }
+    out.append(text.substr(kept));
     return out;
 }
 
 void Console::print(std::string_view text) {
-    // The common case, text without controls, goes out as it is.
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (terminalControl(p[i]) || c1Control(p + i, text.size() - i)) {
-            out_ << forTerminal(text);
-            return;
-        }
+    std::string joined;
+    if (!held_.empty()) {
+        joined = held_;
+        joined += text;
+        held_.clear();
+        text = joined;
     }
-    out_ << text;
+    const std::size_t unfinished = unfinishedCharacterAtEnd(text);
+    held_.assign(text.substr(text.size() - unfinished));
+    text.remove_suffix(unfinished);
+    // The common case, text that needs no escape, goes out as it is.
+    if (firstTerminalEscape(text, 0) == text.size()) out_ << text;
+    else out_ << forTerminal(text);
+}
+
+void Console::releaseHeld() {
+    if (held_.empty()) return;
+    out_ << forTerminal(held_);
+    held_.clear();
 }
 
 void Console::flush() {
+    releaseHeld();
     out_.flush();
     if (!out_) throw Error("cannot write to standard output");
 }

@@ -23,18 +23,23 @@ public:
     // be written (a full disk, a closed pipe).
     std::string ask(std::string_view prompt);
 
-    // Writes text for the terminal: control characters other than line ends
-    // and tabs, which could retitle or reprogram a terminal, are shown
-    // escaped as \xNN.
+    // Writes text for the terminal as forTerminal shows it. A character cut
+    // in two by the end of text (a report handed over in parts) is held back
+    // until the next print completes it; what is written otherwise shows the
+    // held bytes escaped first.
     void print(std::string_view text);
     void line(std::string_view text = {}) {
         print(text);
+        releaseHeld();
         out_ << '\n';
     }
 
     // Writes bytes as they are: machine-readable output (CSV, JSON,
     // iCalendar, with their CR LF line ends) meant for another program.
-    void write(std::string_view bytes) { out_ << bytes; }
+    void write(std::string_view bytes) {
+        releaseHeld();
+        out_ << bytes;
+    }
 
     // "Press any key..." and one line whose text is ignored.
     void pause();
@@ -43,12 +48,17 @@ public:
     void flush();
 
 private:
+    // Writes the held bytes, which no print completed, escaped.
+    void releaseHeld();
+
     std::istream& in_;
     std::ostream& out_;
+    std::string held_;  // the start of a character cut by the end of the last print
 };
 
-// text with the control characters a terminal acts on shown as \xNN: C0
-// controls but LF and tab, DEL, and the C1 controls U+0080..U+009F.
+// text with its escaped pieces (textPieceAt: the controls a terminal acts on
+// and bytes that are no UTF-8) shown as \xNN, except line feeds and tabs,
+// which lay the text out.
 std::string forTerminal(std::string_view text);
 
 }  // namespace kelvarix

@@ -1,5 +1,6 @@
 #include "common/text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -140,26 +141,44 @@ std::string_view firstWord(std::string_view s) {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at p[0] (no overlong forms, no
-// surrogates), or 0 when none starts there.
+// The sequence a first byte leads: its length (0 when the byte leads none)
+// and the range its second byte must lie in, which rules out overlong forms
+// and surrogates.
+struct Lead {
+    std::size_t length;
+    unsigned char lo = 0x80, hi = 0xBF;
+};
+
+Lead leadOf(unsigned char c) {
+    if (c < 0x80) return {1};
+    if (c >= 0xC2 && c <= 0xDF) return {2};
+    if (c == 0xE0) return {3, 0xA0};
+    if (c >= 0xE1 && c <= 0xEC) return {3};
+    if (c == 0xED) return {3, 0x80, 0x9F};
+    if (c >= 0xEE && c <= 0xEF) return {3};
+    if (c == 0xF0) return {4, 0x90};
+    if (c >= 0xF1 && c <= 0xF3) return {4};
+    if (c == 0xF4) return {4, 0x80, 0x8F};
+    return {0};
+}
+
+// How many of the n bytes at p, up to the length of the sequence p[0]
+// leads, are as that sequence wants them; 0 when p[0] leads none.
+std::size_t fittingBytes(const unsigned char* p, std::size_t n, const Lead& lead) {
+    const std::size_t end = std::min(n, lead.length);
+    if (end < 2) return end;
+    if (p[1] < lead.lo || p[1] > lead.hi) return 1;
+    std::size_t k = 2;
+    while (k < end && (p[k] & 0xC0) == 0x80) ++k;
+    return k;
+}
+
+// Length of the well-formed UTF-8 sequence at p[0], or 0 when none starts
+// there.
 std::size_t sequenceLength(const unsigned char* p, std::size_t n) {
-    unsigned char c = p[0];
-    if (c < 0x80) return 1;
-    std::size_t len;
-    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c == 0xE0) { len = 3; lo = 0xA0; }
-    else if (c >= 0xE1 && c <= 0xEC) len = 3;
-    else if (c == 0xED) { len = 3; hi = 0x9F; }
-    else if (c >= 0xEE && c <= 0xEF) len = 3;
-    else if (c == 0xF0) { len = 4; lo = 0x90; }
-    else if (c >= 0xF1 && c <= 0xF3) len = 4;
-    else if (c == 0xF4) { len = 4; hi = 0x8F; }
-    else return 0;
-    if (len > n || p[1] < lo || p[1] > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if ((p[k] & 0xC0) != 0x80) return 0;
-    return len;
+    const Lead lead = leadOf(p[0]);
+    if (lead.length == 0 || lead.length > n) return 0;
+    return fittingBytes(p, n, lead) == lead.length ? lead.length : 0;
 }
 
 }  // namespace
@@ -187,31 +206,92 @@ std::size_t lineNumberAt(std::string_view text, std::size_t offset) {
     return line;
 }
 
-std::string quoted(std::string_view text, std::size_t maxChars) {
-    static const char* const kHex = "0123456789abcdef";
+TextPiece textPieceAt(std::string_view text, std::size_t i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+    if (p[0] < 0x80) return {1, p[0] < 0x20 || p[0] == 0x7f};
+    const std::size_t length = sequenceLength(p, std::min<std::size_t>(text.size() - i, 4));
+    if (length == 0) return {1, true};
+    return {length, p[0] == 0xC2 && p[1] <= 0x9F};  // U+0080..U+009F
+}
+
+std::size_t firstEscapedPiece(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+    while (i < text.size()) {
+        // Printable ASCII, the bulk of any text, a word at a time: each such
+        // byte is a piece shown as it is.
+        if (i + 8 <= text.size()) {
+            const std::uint64_t word = wordAt(text.data() + i);
+            if ((word & kHighBits) == 0 && firstByteBelow(word, 0x20) == 0 &&
+                firstZeroByte(word ^ (kOnes * 0x7f)) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const TextPiece piece = textPieceAt(text, i);
+        if (piece.escaped) return i;
+        i += piece.bytes;
+    }
+    return text.size();
+}
+
+std::size_t unfinishedCharacterAtEnd(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t k = 1; k <= 3 && k <= text.size(); ++k) {
+        const unsigned char c = p[text.size() - k];
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its first byte lies further back
+        const Lead lead = leadOf(c);
+        return lead.length > k && fittingBytes(p + text.size() - k, k, lead) == k ? k : 0;
+    }
+    return 0;
+}
+
+void appendHexEscapes(std::string& out, std::string_view bytes) {
+    static const char* const kHex = "0123456789abcdef";
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+    }
+}
+
+std::string quoted(std::string_view text, std::size_t maxChars) {
     std::string out = "\"";
-    std::size_t shown = 0;  // characters written, an escape counting as four
+    std::size_t shown = 0;  // characters written, an escaped byte counting as four
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = sequenceLength(p + i, text.size() - i);
-        bool escape = len == 0 || p[i] < 0x20 || p[i] == 0x7f;
-        std::size_t width = escape ? 4 : 1;
+        const TextPiece piece = textPieceAt(text, i);
+        const std::size_t width = piece.escaped ? 4 * piece.bytes : 1;
         if (shown + width > maxChars) {
             out += "...";
             break;
         }
         shown += width;
-        if (escape) {
-            out += "\\x";
-            out += kHex[p[i] >> 4];
-            out += kHex[p[i] & 15];
-            i += 1;
-        } else {
-            out.append(text.substr(i, len));
-            i += len;
-        }
+        if (piece.escaped) appendHexEscapes(out, text.substr(i, piece.bytes));
+        else out.append(text.substr(i, piece.bytes));
+        i += piece.bytes;
     }
     return out + "\"";
+}
+
+std::string fileNamePart(std::string_view name) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const TextPiece piece = textPieceAt(name, i);
+        for (char c : name.substr(i, piece.bytes)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (piece.escaped || c == '/' || c == '\\' || c == '%') {
+                out += '%';
+                out += kHex[byte >> 4];
+                out += kHex[byte & 15];
+            } else {
+                out += c;
+            }
+        }
+        i += piece.bytes;
+    }
+    return out;
 }
 
 namespace {

@@ -49,9 +49,43 @@ std::string padRight(std::string_view s, std::size_t width);
 // Byte offset of the first invalid UTF-8 sequence; s.size() when valid.
 std::size_t firstInvalidUtf8(std::string_view s);
 
+// Text from outside (catalogue names, answers, arguments, file names) is
+// shown as pieces: a character as it is, or bytes escaped. Escaped are the
+// C0 controls, DEL and the C1 controls U+0080..U+009F, which a terminal may
+// act on (U+009B begins a command as ESC [ does), and every byte that is no
+// part of well-formed UTF-8. The terminal, the messages, the chart and the
+// file names each write an escape in their own form, but which bytes they
+// escape is decided here alone.
+struct TextPiece {
+    std::size_t bytes;  // 1 to 4
+    bool escaped;       // each of the bytes is to be shown escaped
+};
+
+// The piece of text that starts at byte i < text.size(). Reads at most the
+// four bytes from i on.
+TextPiece textPieceAt(std::string_view text, std::size_t i);
+
+// Offset of the first escaped piece at or behind `from`, text.size() if none.
+std::size_t firstEscapedPiece(std::string_view text, std::size_t from = 0);
+
+// Number of bytes at the end of text that begin a well-formed UTF-8
+// character but not all of it (0 to 3): text handed over in parts may cut a
+// character in two.
+std::size_t unfinishedCharacterAtEnd(std::string_view text);
+
+// Appends each byte as \xNN, lower-case hex: the escape of the terminal,
+// the messages and the chart.
+void appendHexEscapes(std::string& out, std::string_view bytes);
+
 // Text from outside, made fit for a one-line message: in double quotes,
-// control characters and bytes that are not UTF-8 shown as \xNN, and cut
-// where it would show more than maxChars characters.
+// escaped pieces (textPieceAt) shown as \xNN, and cut where it would show
+// more than maxChars characters, an escaped byte counting as four.
 std::string quoted(std::string_view text, std::size_t maxChars = 80);
+
+// A name as part of a file name, percent-encoded as %XX (upper-case hex):
+// every byte of an escaped piece (textPieceAt), and "/", "\\" and "%", so
+// that the name lands in the directory meant and two names that differ
+// never share a file. Any other byte stays as it is.
+std::string fileNamePart(std::string_view name);
 
 }  // namespace kelvarix

@@ -96,6 +96,37 @@ TEST_F(Reliability, ControlCharactersOfNamesNeverReachTheTerminalOrAFileName) {
     EXPECT_EQ(search.out.find('\x1b'), std::string::npos);
 }
 
+// U+009B (UTF-8 C2 9B) begins a terminal command as ESC [ does; a byte
+// that is no UTF-8 may be one to a terminal set to another encoding.
+TEST_F(Reliability, C1ControlsAndBytesNotUtf8NeverReachTheTerminal) {
+    const std::string csi = "\xc2\x9b";
+    dir.write("katalog.dat", "#EA\nEvil" + csi + "31m Zor 2.8124 69.634 59002.4 10 0.1\n");
+    struct Case {
+        std::string name, raw, shown;
+    };
+    const Case cases[] = {
+        {"Nobody" + csi + "2J", csi, "\"Nobody\\xc2\\x9b2J\""},
+        {"Nobody\xff", "\xff", "\"Nobody\\xff\""},
+        {"Nobody\xe6\x98", "\xe6\x98", "\"Nobody\\xe6\\x98\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        RunResult missing = runKelvarix(dir, "", {"search", c.name, "--from", "1.6.2020"});
+        expectOneLine(missing, "kelvarix: star " + c.shown + " not found in catalog");
+        EXPECT_EQ(missing.err.find(c.raw), std::string::npos);
+
+        RunResult usage = runKelvarix(dir, "", {"search", "RZ Cas", "--cover", c.name});
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_NE(usage.err.find(c.shown.substr(1, c.shown.size() - 2)), std::string::npos) << usage.err;
+        EXPECT_EQ(usage.err.find(c.raw), std::string::npos);
+    }
+
+    RunResult list = runKelvarix(dir, onDate("2", "1.6.2020") + "\nc\ns\n\n5\n");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out.find(csi), std::string::npos);
+    EXPECT_NE(list.out.find("Evil\\xc2\\x9b31m Zor"), std::string::npos) << list.out;
+}
+
 TEST_F(Reliability, NamesThatOnceSharedAFileKeepTheirOwn) {
     dir.write("katalog.dat",
               "#EA\n"

@@ -1,9 +1,11 @@
+#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "chart/chart_geometry.h"
+#include "common/console.h"
 #include "common/text.h"
 #include "tests/support/owned_stars.h"
 
@@ -160,6 +162,8 @@ TEST(ChartPageTexts, ShownTextEscapesControlsAndCutsWholeCharactersWithAnEllipsi
         {"abc\x1b", 7, "abc\\x1b"},
         {"a\xff" "b", 20, "a\\xffb"},  // a byte that is not UTF-8
         {"ab\xce", 20, "ab\\xce"},   // a character cut short
+        {"ab\xc2\x9b", 10, "ab\\xc2\\x9b"},  // a C1 control shows eight characters
+        {"ab\xc2\x9b" "c", 10, "ab…"},       // and never half of them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << quoted(c.text) << " within " << c.maxChars);
@@ -185,6 +189,59 @@ TEST(ChartPageTexts, TitleAndLegendShortenedConsoleLineOnlyEscaped) {
 
     const std::string longInfo(1000, 'i');
     EXPECT_EQ(starLine(star("X\x1b]0;owned\x07", "E\tA", longInfo)), "X\\x1b]0;owned\\x07 E\\x09A " + longInfo);
+}
+
+// "%XX" with upper-case hex for each "\xNN" of text that has no other
+// backslash.
+std::string percentForm(const std::string& escaped) {
+    std::string out;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped.compare(i, 2, "\\x") != 0) {
+            out += escaped[i];
+            continue;
+        }
+        out += '%';
+        for (char c : escaped.substr(i + 2, 2)) out += static_cast<char>(std::toupper(c));
+        i += 3;
+    }
+    return out;
+}
+
+// Text from outside is escaped by one rule wherever it is shown: on the
+// terminal, in a message, on the chart and in a file name, each in its own
+// form. (Line feeds and tabs, which the terminal keeps, are in the console's
+// own test.)
+TEST(EscapedText, TerminalMessagesChartAndFileNamesEscapeTheSameBytes) {
+    struct Case {
+        std::string text;
+        std::string escaped;  // with each escaped byte as \xNN
+    };
+    const Case cases[] = {
+        {"RZ Cas", "RZ Cas"},
+        {"β Per", "β Per"},
+        {"星 Ori", "星 Ori"},
+        {"𝛃 Cyg", "𝛃 Cyg"},
+        {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},  // U+00A0, the first character behind the C1 controls
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"esc\x1b[31m\x07", "esc\\x1b[31m\\x07"},
+        {"cr\r", "cr\\x0d"},
+        {"del\x7f", "del\\x7f"},
+        {"csi\xc2\x9b" "31m", "csi\\xc2\\x9b31m"},
+        {"c1\xc2\x80\xc2\x9f", "c1\\xc2\\x80\\xc2\\x9f"},
+        {"lone\x9b" "2J", "lone\\x9b2J"},
+        {"bad\xff", "bad\\xff"},
+        {"overlong\xc0\xaf", "overlong\\xc0\\xaf"},
+        {"cut\xe6\x98", "cut\\xe6\\x98"},   // 星 without its last byte, at the end
+        {"cut\xce" "x", "cut\\xcex"},        // β without its last byte, within
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(forTerminal(c.text), c.escaped);
+        EXPECT_EQ(quoted(c.text, 1000), "\"" + c.escaped + "\"");
+        EXPECT_EQ(shownText(c.text, 1000), c.escaped);
+        EXPECT_EQ(withoutControls(c.text), c.escaped);
+        EXPECT_EQ(fileNamePart(c.text), percentForm(c.escaped));
+    }
 }
 
 }  // namespace
