@@ -137,23 +137,25 @@ std::vector<std::map<std::string, std::string>> csvRows(const std::string& text)
     return rows;
 }
 
+std::chrono::sys_days civilDay(int y, int m, int d) {
+    using namespace std::chrono;
+    return sys_days{year{y} / month(static_cast<unsigned>(m)) / day(static_cast<unsigned>(d))};
+}
+
 // JD of "YYYY-MM-DDTHH:MM:SSZ"; NaN for anything else.
 double jdOfUtc(const std::string& text) {
     int y, mo, d, h, mi, s;
     char zone = 0;
     if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &zone) != 7 || zone != 'Z')
         return NAN;
-    using namespace std::chrono;
-    const sys_days day{year{y} / month(static_cast<unsigned>(mo)) / static_cast<unsigned>(d)};
-    return day.time_since_epoch().count() + 2440587.5 + (h * 3600.0 + mi * 60.0 + s) / kDay;
+    return civilDay(y, mo, d).time_since_epoch().count() + 2440587.5 + (h * 3600.0 + mi * 60.0 + s) / kDay;
 }
 
 // "YYYY-MM-DD" of the day before.
 std::string dayBefore(const std::string& date) {
     int y, m, d;
     EXPECT_EQ(std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d), 3) << date;
-    using namespace std::chrono;
-    const year_month_day before{sys_days{year{y} / month(static_cast<unsigned>(m)) / static_cast<unsigned>(d)} - days{1}};
+    const std::chrono::year_month_day before{civilDay(y, m, d) - std::chrono::days{1}};
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(before.year()),
                   static_cast<unsigned>(before.month()), static_cast<unsigned>(before.day()));
@@ -174,9 +176,10 @@ struct Listed {
 // null.
 const Listed* nearest(const std::vector<Listed>& listed, const ReferenceMinimum& ref) {
     const Listed* best = nullptr;
-    for (const Listed& m : listed)
-        if (m.star == ref.star && m.kind == ref.kind && (!best || std::abs(m.jd - ref.ut) < std::abs(best->jd - ref.ut)))
-            best = &m;
+    for (const Listed& m : listed) {
+        if (m.star != ref.star || m.kind != ref.kind) continue;
+        if (!best || std::abs(m.jd - ref.ut) < std::abs(best->jd - ref.ut)) best = &m;
+    }
     return best;
 }
 
