@@ -17,8 +17,10 @@ const std::string kCatalogue =
     "RZ Cas 2.8124 69.634 58000.123 1.19525 0.1 bright\n"
     "AB/CD 2.8124 69.634 58000.123 1.19525 0.1\n";
 
-// The night list of 1 June 2020 with the defaults, to a file.
+// The night list of 1 June 2020 with the defaults, to a file: in catalogue
+// order, written as it is made, and sorted by time, gathered first.
 const std::string kListToFile = onDate("2", "1.6.2020") + "\n\nf\n";
+const std::string kSortedListToFile = onDate("2", "1.6.2020") + "\nt\nf\n";
 // The star search of RZ Cas with the defaults, to a file.
 const std::string kSearchToFile = onDate("3", "1.6.2020") + "RZ Cas\n\n\n\n\nf\n";
 
@@ -30,6 +32,7 @@ struct FailureCase {
     std::string catalogue = kCatalogue;      // "-" leaves katalog.dat out
     std::vector<std::string> args{};
     std::function<void(const TempDir&)> prepare{};
+    const char* notOnStdout = nullptr;  // a report that was not written is not announced
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -63,8 +66,12 @@ const FailureCase kCases[] = {
     {"DateMonthWithADot", onDate("4", "1.2.3.2020"), "the month \"2.3\""},
     {"DateYearZero", onDate("4", "1.1.0"), "year outside 1 to 9999"},
     // Numbers at the prompts.
-    {"ListAltitudeNotANumber", onDate("2", "1.6.2020") + "abc\n", "\"abc\" to the prompt \"Minimal altitude (20 deg.)\" is not a number"},
-    {"ListAltitudeBlanks", onDate("2", "1.6.2020") + "   \n", "is not a number"},
+    {"ListAltitudeNotANumber", onDate("2", "1.6.2020") + "abc\n",
+     "the answer \"abc\" to the prompt \"Minimal altitude (20 deg.)\" is not a number"},
+    {"ListAltitudeBlanks", onDate("2", "1.6.2020") + "   \n",
+     "the answer \"   \" to the prompt \"Minimal altitude (20 deg.)\" is not a number"},
+    {"ListAltitudeWithUnit", onDate("2", "1.6.2020") + "20 deg\n",
+     "the answer \"20 deg\" to the prompt \"Minimal altitude (20 deg.)\" is not a number"},
     {"SearchAltitude", onDate("3", "1.6.2020") + "RZ Cas\nnan\n", "\"nan\" to the prompt \"Minimal altitude (20 deg.)\""},
     {"SearchSun", onDate("3", "1.6.2020") + "RZ Cas\n\n-1e999\n", "\"Maximal Sun altitude (-10 deg.)\""},
     {"SearchInterval", onDate("3", "1.6.2020") + "RZ Cas\n\n\n1,5\n", "\"Maximum search interval (365 days)\""},
@@ -75,9 +82,11 @@ const FailureCase kCases[] = {
     {"EndAtAnotherDay", "1\nn\n", "end of input at the prompt \"Set another day"},
     {"EndAtAddDay", "1\nn\ny\n", "end of input at the prompt \"Add day (d.m.y)\""},
     {"EndAtInfoPause", onDate("4", "1.6.2020"), "end of input at the prompt \"Press any key...\""},
-    {"EndAtListAltitude", onDate("2", "1.6.2020"), "end of input at the prompt \"Minimal altitude"},
-    {"EndAtListOrder", onDate("2", "1.6.2020") + "\n", "end of input at the prompt \"Sort output by"},
-    {"EndAtListDevice", onDate("2", "1.6.2020") + "\n\n", "end of input at the prompt \"Output device"},
+    {"EndAtListAltitude", onDate("2", "1.6.2020"), "end of input at the prompt \"Minimal altitude (20 deg.)\""},
+    {"EndAtListOrder", onDate("2", "1.6.2020") + "\n",
+     "end of input at the prompt \"Sort output by catalog (c) / name (n) / time (t)\""},
+    {"EndAtListDevice", onDate("2", "1.6.2020") + "\n\n",
+     "end of input at the prompt \"Output device: file (f) / screen (s)\""},
     {"EndAtListPause", onDate("2", "1.6.2020") + "\n\ns\n", "end of input at the prompt \"Press any key...\""},
     {"EndAtSearchStar", onDate("3", "1.6.2020"), "end of input at the prompt \"Select star (* = all):\""},
     {"EndAtSearchAltitude", onDate("3", "1.6.2020") + "RZ Cas\n", "end of input at the prompt \"Minimal altitude"},
@@ -89,13 +98,16 @@ const FailureCase kCases[] = {
     {"EndAtNotFoundPause", onDate("3", "1.6.2020") + "XY Abc\n\n\n\n\n", "end of input at the prompt \"Press any key...\""},
     // Files that cannot be written.
     {"ListOutputIsAFile", kListToFile, "cannot create directory \"output\": a file of that name exists", kDefaultConf,
-     kCatalogue, {}, [](const TempDir& d) { d.write("output", "not a directory"); }},
+     kCatalogue, {}, [](const TempDir& d) { d.write("output", "not a directory"); }, "Output saved"},
+    {"SortedListOutputIsAFile", kSortedListToFile, "cannot create directory \"output\": a file of that name exists",
+     kDefaultConf, kCatalogue, {}, [](const TempDir& d) { d.write("output", "not a directory"); }, "Output saved"},
     {"SearchOutputIsAFile", kSearchToFile, "cannot create directory \"output\"", kDefaultConf, kCatalogue, {},
-     [](const TempDir& d) { d.write("output", ""); }},
+     [](const TempDir& d) { d.write("output", ""); }, "Output saved"},
     {"ListFileUnwritable", kListToFile, "cannot write \"output/obs_2020_06_01-02_catalog.lst\"", kDefaultConf,
-     kCatalogue, {}, [](const TempDir& d) { makeDirectory(d, "output/obs_2020_06_01-02_catalog.lst"); }},
+     kCatalogue, {}, [](const TempDir& d) { makeDirectory(d, "output/obs_2020_06_01-02_catalog.lst"); },
+     "Output saved"},
     {"SearchFileUnwritable", kSearchToFile, "cannot write \"output/obs_RZ Cas.lst\"", kDefaultConf, kCatalogue, {},
-     [](const TempDir& d) { makeDirectory(d, "output/obs_RZ Cas.lst"); }},
+     [](const TempDir& d) { makeDirectory(d, "output/obs_RZ Cas.lst"); }, "Output saved"},
     {"AllStarsFileUnwritable", onDate("3", "1.6.2020") + "*\n\n\n\n\n", "cannot write \"output/obs_AB%2FCD.lst\"",
      kDefaultConf, kCatalogue, {}, [](const TempDir& d) { makeDirectory(d, "output/obs_AB%2FCD.lst"); }},
     // A star whose period is 0 cannot have minima.
@@ -120,6 +132,9 @@ TEST_P(FailureTest, EndsWithOneLineOnStderrAndStatusOne) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(r.err.rfind("kelvarix: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.notOnStdout) {
+        EXPECT_EQ(r.out.find(c.notOnStdout), std::string::npos) << r.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FailureTest, ::testing::ValuesIn(kCases),

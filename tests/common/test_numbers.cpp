@@ -8,7 +8,6 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "common/numeric.h"
 
 namespace kelvarix {
 namespace {
@@ -71,14 +70,12 @@ TEST(ParsePlainNumber, GivesFromCharsBits) {
 TEST(ParseNumber, RefusesEverythingElse) {
     const char* cases[] = {"", "   ", "nan", "inf", "-inf", "Infinity", "0x10", "1_000", "1,5",
                            "1e", "e5", ".", "+", "-", "1.2.3", "12abc", "1e999", "-1e400e",
-                           "1 2", "--1", "1e+", "١٢"};
+                           "1 2", "--1", "1e+", "١٢", "123456789e301"};
     double plain = 0;
     for (const char* text : cases) {
         EXPECT_FALSE(parseNumber(text).has_value()) << text;
         EXPECT_FALSE(parsePlainNumber(text, plain)) << text;
     }
-    EXPECT_FALSE(parseNumber("1e999").has_value());
-    EXPECT_FALSE(parseNumber("123456789e301").has_value());
 }
 
 TEST(ParseWhole, ReadsSignedWholeNumbersOnly) {
@@ -87,24 +84,6 @@ TEST(ParseWhole, ReadsSignedWholeNumbersOnly) {
     EXPECT_EQ(parseWhole("+05"), 5);
     for (const char* text : {"", " ", "20.5", "2e1", "x", "99999999999999999999", "- 3"})
         EXPECT_FALSE(parseWhole(text).has_value()) << text;
-}
-
-TEST(Numeric, RemainderTakesTheSignOfTheDivisor) {
-    EXPECT_EQ(rem(-80.5, 360), 279.5);
-    EXPECT_EQ(rem(-3.5, 1), 0.5);
-    EXPECT_EQ(rem(720, 360), 0);
-    EXPECT_EQ(rem(-720, 360), 0);
-    EXPECT_LT(rem(-1e-20, 360), 360);
-    EXPECT_TRUE(std::isnan(rem(NAN, 360)));
-}
-
-TEST(Numeric, RoundsHalvesToEven) {
-    EXPECT_EQ(roundHalfEven(2.5), 2);
-    EXPECT_EQ(roundHalfEven(3.5), 4);
-    EXPECT_EQ(roundHalfEven(-2.5), -2);
-    EXPECT_EQ(roundHalfEven(2458548.5), 2458548);
-    EXPECT_EQ(roundHalfEven(19.5), 20);
-    EXPECT_EQ(roundHalfEven(20.5), 20);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(RoundHalfEven, GivesNearbyintsBitsEverywhere) {
     auto expectSame = [](double x) { ASSERT_EQ(bits(roundHalfEven(x)), bits(std::nearbyint(x))) << x; };
     for (int i = 0; i < 1000000; ++i) expectSame(std::ldexp(unit(random), exponent(random) % 60));
     for (int i = 0; i < 200000; ++i) expectSame(std::ldexp(unit(random), exponent(random)));
-    for (double whole : {0.0, 1.0, 2.0, 3.0, 2458548.0, 0x1p51 - 1, 0x1p51, 0x1p52 - 1, 0x1p52, 0x1p53}) {
+    for (double whole : {0.0, 1.0, 2.0, 3.0, 19.0, 20.0, 2458548.0, 0x1p51 - 1, 0x1p51, 0x1p52 - 1, 0x1p52, 0x1p53}) {
         for (double x : {whole, whole + 0.5, -whole, -whole - 0.5}) {
             expectSame(x);
             expectSame(std::nextafter(x, inf));
@@ -66,6 +66,19 @@ TEST(RoundHalfEven, GivesNearbyintsBitsEverywhere) {
     for (double x : {0.0, -0.0, 5e-324, -5e-324, 0.49999999999999994, -0.49999999999999994, inf, -inf})
         expectSame(x);
     EXPECT_TRUE(std::isnan(roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// rem's result takes the divisor's sign (so a longitude of -80.5 is
+// 279.5), and a tiny negative value, whose fmod + 360 rounds to 360, comes
+// out below the divisor.
+TEST(Rem, TakesTheSignOfTheDivisor) {
+    struct Case {
+        double x, d, expected;
+    };
+    const Case cases[] = {{-80.5, 360, 279.5}, {-3.5, 1, 0.5}, {720, 360, 0}, {-720, 360, 0}};
+    for (const Case& c : cases) EXPECT_EQ(rem(c.x, c.d), c.expected) << c.x << " mod " << c.d;
+    EXPECT_LT(rem(-1e-20, 360), 360);
+    EXPECT_TRUE(std::isnan(rem(std::numeric_limits<double>::quiet_NaN(), 360)));
 }
 
 }  // namespace

@@ -122,28 +122,6 @@ TEST_F(NightListRun, NightAcrossTheYearsEnd) {
     EXPECT_TRUE(dir.exists("output/obs_2019_12_31-01_catalog.lst"));
 }
 
-TEST_F(NightListRun, FailuresEndWithStatusOne) {
-    struct Case {
-        std::string input, message;
-    };
-    const std::string night = onDate("2", "1.6.2020");
-    const Case cases[] = {
-        {night + "abc\n", "the answer \"abc\" to the prompt \"Minimal altitude (20 deg.)\" is not a number"},
-        {night + "   \n", "the answer \"   \" to the prompt \"Minimal altitude (20 deg.)\" is not a number"},
-        {night + "20 deg\n", "is not a number"},
-        {night, "end of input at the prompt \"Minimal altitude (20 deg.)\""},
-        {night + "\n", "end of input at the prompt \"Sort output by catalog (c) / name (n) / time (t)\""},
-        {night + "\nt\n", "end of input at the prompt \"Output device: file (f) / screen (s)\""},
-        {night + "\nt\ns\n", "end of input at the prompt \"Press any key...\""},
-    };
-    for (const Case& c : cases) {
-        RunResult r = runKelvarix(dir, c.input);
-        EXPECT_EQ(r.status, 1) << c.input;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    }
-}
-
 // West of Greenwich the night's sunset falls after 0 h UT: the list holds
 // the minima of the dark hours, none of the afternoon before.
 TEST(NightListAtEveryLongitude, TucsonListsOnlyTheDarkHours) {
@@ -164,14 +142,6 @@ TEST(NightListAtEveryLongitude, TucsonListsOnlyTheDarkHours) {
     EXPECT_NEAR(hours.front(), 2.4, 1e-9);
     EXPECT_NEAR(hours.back(), 12.0, 1e-9);
     EXPECT_NE(r.out.find("* Length of night = 10 h  0.52 m             *\n"), std::string::npos) << r.out;
-}
-
-TEST_F(NightListRun, AnOutputThatIsAFileEndsWithStatusOne) {
-    dir.write("output", "not a directory");
-    RunResult r = run("", "t", "f");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot create directory \"output\""), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.find("Output saved"), std::string::npos);
 }
 
 }  // namespace
