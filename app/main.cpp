@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         std::_Exit(0);
     } catch (const Error& e) {
         std::cout.flush();
-        std::cerr << "kelvarix: " << e.what() << std::endl;
+        std::cerr << "kelvarix: " << forTerminal(e.what()) << std::endl;
         return 1;
     } catch (const std::bad_alloc&) {
         std::cout.flush();
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         // A fault of the program itself; still one line and status 1, never
         // the C++ run time's abort.
         std::cout.flush();
-        std::cerr << "kelvarix: internal error: " << e.what() << std::endl;
+        std::cerr << "kelvarix: internal error: " << forTerminal(e.what()) << std::endl;
         return 1;
     }
 }

@@ -21,6 +21,7 @@
 #include "common/format.h"
 #include "common/numeric.h"
 #include "common/parallel.h"
+#include "common/text.h"
 #include "reports/report_output.h"
 #include "reports/report_prompts.h"
 
@@ -427,19 +428,7 @@ std::optional<Star> findStar(StarList stars, std::string_view name) {
 std::string starSearchPath(std::string_view name) {
     // Percent-encoding is reversible, so names that differ give files that
     // differ ("A/B" and "A_B" once both wrote obs_A_B.lst).
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string fileName;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || c == '%' || byte < 0x20 || byte == 0x7f) {
-            fileName += '%';
-            fileName += kHex[byte >> 4];
-            fileName += kHex[byte & 15];
-        } else {
-            fileName += c;
-        }
-    }
-    return std::string(kReportDirectory) + "/obs_" + fileName + ".lst";
+    return std::string(kReportDirectory) + "/obs_" + fileNamePart(name) + ".lst";
 }
 
 void saveEveryStarSearch(Console& console, const Astronomy& astronomy, StarList stars, double jd0,

@@ -11,7 +11,7 @@
 // - Minimum times, 1 s: the outputs round them to 0.432 s (a JD to five
 //   decimals), 0.5 s (UTC to the second) and 0.3 s (clock time to 0.01
 //   min); the light time itself agrees with astropy's to 0.1 ms
-//   (tests/astro/precise). A lost TDB − TT (1.7 ms) hides below that, a
+//   (tests/precise). A lost TDB − TT (1.7 ms) hides below that, a
 //   lost or wrong leap second, light time (up to 8.3 min) or epoch system
 //   does not.
 // - Altitudes, 0.006°: printed to 0.01°, so rounded by up to 0.005°; the
@@ -22,7 +22,7 @@
 //   and a lost aberration (20″) or nutation (17″) where either is large.
 // - Night bounds (the JSON's sunset and sunrise), 2.5 s: 0.432 s of
 //   rounding and the 2 s within which the Sun's crossing is held to
-//   astropy's at high latitude (tests/astro/precise/test_rise_set.cpp).
+//   astropy's at high latitude (tests/precise/test_rise_set.cpp).
 //   The reference keeps every minimum 2 min from them and 0.05° from the
 //   lowest altitude, so which minima are listed is no matter of rounding.
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/astro/precise/reference_table.h"
+#include "tests/precise/reference_table.h"
 #include "tests/support/run_program.h"
 
 namespace kelvarix::testing {
