@@ -62,8 +62,8 @@ enum class Reports {
 // the rename of the round before started) to end: a cost of the disk, met
 // by runs seconds apart, not by a user's. Unless asked otherwise, the round
 // before's reports are removed, untimed.
-void runAction(benchmark::State& state, const std::string& path, const std::string& answers,
-               Reports reports = Reports::none) {
+void runProgram(benchmark::State& state, const std::string& path, const std::vector<std::string>& args,
+                const std::string& answers, Reports reports = Reports::none) {
     TempDir dir;
     dir.write("conf.dat", kelvarix::testing::kDefaultConf);
     long peakKiB = 0;
@@ -79,7 +79,7 @@ void runAction(benchmark::State& state, const std::string& path, const std::stri
         state.ResumeTiming();
         kelvarix::testing::RunResult result;
         programSeconds += secondsOf([&] {
-            result = kelvarix::testing::runProgram(KELVARIX_BINARY, {path}, dir.path(), answers, 600);
+            result = kelvarix::testing::runProgram(KELVARIX_BINARY, args, dir.path(), answers, 600);
         });
         if (result.status != 0) {
             state.SkipWithError(("kelvarix failed: " + result.err).c_str());
@@ -90,6 +90,12 @@ void runAction(benchmark::State& state, const std::string& path, const std::stri
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     state.counters["floor_ms"] = floorSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["x_floor"] = programSeconds / floorSeconds;
+}
+
+// Runs the menu on the catalogue at `path` with the answers.
+void runAction(benchmark::State& state, const std::string& path, const std::string& answers,
+               Reports reports = Reports::none) {
+    runProgram(state, path, {path}, answers, reports);
 }
 
 // Menu 2 for 1 June 2020: defaults, output to a file.
@@ -119,6 +125,23 @@ void BM_NightListToFileCircumpolar(benchmark::State& state) {
     runAction(state, circumpolarPath(state.range(0)), kNightListToFile);
 }
 BENCHMARK(BM_NightListToFileCircumpolar)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The night command for the same night into a file, in each format:
+// text (0), CSV (1), JSON (2), iCalendar (3). The text is the file menu 2
+// writes; the exports also compute the Sun, the Moon and the star's
+// altitudes at every minimum.
+void BM_NightCommandToFileCircumpolar(benchmark::State& state) {
+    static const char* const kFormats[] = {"text", "csv", "json", "ics"};
+    const std::string path = circumpolarPath(state.range(0));
+    runProgram(state, path,
+               {"night", "1.6.2020", "--format", kFormats[state.range(1)], "-o", "output/night.out", path}, "");
+}
+BENCHMARK(BM_NightCommandToFileCircumpolar)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Args({1000000, 3})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Menu 3 with "*": every star searched with the default limits, one file each.
 void BM_AllStarsSearch(benchmark::State& state) {
