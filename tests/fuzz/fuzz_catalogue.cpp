@@ -11,6 +11,7 @@
 
 #include "night/night_window.h"
 #include "catalogue/catalogue_reader.h"
+#include "night/standard_night.h"
 #include "night/star_night.h"
 #include "common/error.h"
 #include "tests/fuzz/message_check.h"
