@@ -53,7 +53,11 @@ EOF
   exit "$NOT_CHECKED"
 fi
 
+# The archive answered above, so the tools this check needs come from it.
 for tool in debootstrap git tar; do
+  if ! command -v "$tool" > /dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$tool" > /dev/null 2>&1 || true
+  fi
   if ! command -v "$tool" > /dev/null; then
     say "$tool is missing; install it with: apt-get install $tool" >&2
     exit 1
