@@ -48,7 +48,7 @@ public:
             const std::filesystem::path where(*path);
             file_.emplace(where.has_parent_path() ? where.parent_path().string() : ".", *path);
         } else if (format_ == Format::text) {
-            console_.print(kFrameLine + "\n");
+            console_.print(kFrameOpening);
         }
     }
 
@@ -60,7 +60,7 @@ public:
 
     void finish() {
         if (file_) file_->commit();
-        else if (format_ == Format::text) console_.print("\n" + kFrameLine + "\n\n");
+        else if (format_ == Format::text) console_.print(kFrameClosing);
     }
 
 private:

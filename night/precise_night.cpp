@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "precise/light_time.h"
 #include "precise/moon_phase.h"
@@ -110,9 +111,7 @@ void setClockEvents(Record& record, const precise::RiseSetEvents& events, double
 
 }  // namespace
 
-
-SunRecord computePreciseSun(const NightWindow& night, const Observatory& obs) {
-    const Observatory site = obs;
+SunRecord computePreciseSun(const NightWindow& night, const Observatory& site) {
     const precise::ApparentPlace place = precise::sunApparent(night.jd_night);
     SunRecord sun;
     sun.ra = place.raDeg;
@@ -125,8 +124,7 @@ SunRecord computePreciseSun(const NightWindow& night, const Observatory& obs) {
     return sun;
 }
 
-MoonRecord computePreciseMoon(const NightWindow& night, const Observatory& obs) {
-    const Observatory site = obs;
+MoonRecord computePreciseMoon(const NightWindow& night, const Observatory& site) {
     MoonRecord moon;
     const precise::ApparentPlace sun = precise::sunApparent(night.jd_night);
     const precise::ApparentPlace place = precise::moonApparent(night.jd_night);
@@ -180,11 +178,13 @@ PreciseMinimaBetween::PreciseMinimaBetween(StarList stars, const NightWindow& ni
 NightMinimum* PreciseMinimaBetween::find(std::size_t i, NightMinimum* out) const {
     const Star star = stars_[i];
     const ObservedMinima w = observedMinima(star, sky_.jd_night);
-    if (w.count == 0) return out;
-    const precise::StarPlace place = precise::starPlace(sky_.sky, star.ra, star.de);
-    for (std::size_t j = 0; j < w.count; ++j)
-        if (inside_.holds(w.at[j].jd))
-            *out++ = {i, w.at[j].jd, precise::altitude(sky_.sky, place, w.at[j].jd), w.at[j].kind, unsigned(j)};
+    // The star's place only for stars with minima inside.
+    std::optional<precise::StarPlace> place;
+    for (std::size_t j = 0; j < w.count; ++j) {
+        if (!inside_.holds(w.at[j].jd)) continue;
+        if (!place) place = precise::starPlace(sky_.sky, star.ra, star.de);
+        *out++ = {i, w.at[j].jd, precise::altitude(sky_.sky, *place, w.at[j].jd), w.at[j].kind, unsigned(j)};
+    }
     return out;
 }
 
@@ -195,11 +195,6 @@ NightMinimum* PreciseMinimaBetween::findHighEnough(std::size_t i, const Altitude
     for (NightMinimum* m = first; m != end; ++m)
         if (m->alt >= high.minAlt()) *out++ = *m;
     return out;
-}
-
-NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night, const Observatory& obs, double after,
-                                 double before) {
-    return minimaOfAllStars(stars.size(), PreciseMinimaBetween(stars, night, obs, after, before));
 }
 
 }  // namespace kelvarix

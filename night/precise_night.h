@@ -1,5 +1,5 @@
 #pragma once
-// The night computed with the precise astronomy (precise): minima at
+// The night computed with the precise astronomy (precise/): minima at
 // the instant their light reaches the Earth, apparent refracted altitudes,
 // the Sun's and the Moon's real places, events and phases. The records are
 // those of the standard computation, so every report prints them alike.
@@ -58,9 +58,5 @@ private:
     PreciseNightSky sky_;
     OpenSpan inside_;
 };
-
-// As minimaBetween, precise.
-NightMinima preciseMinimaBetween(StarList stars, const NightWindow& night,
-                                 const Observatory& obs, double after, double before);
 
 }  // namespace kelvarix

@@ -6,7 +6,7 @@
 namespace kelvarix {
 
 std::string framedReport(const std::string& report) {
-    return kFrameLine + "\n" + report + "\n" + kFrameLine + "\n\n";
+    return kFrameOpening + report + kFrameClosing;
 }
 
 void showReport(Console& console, const std::string& report) {
@@ -15,9 +15,9 @@ void showReport(Console& console, const std::string& report) {
 }
 
 void showReport(Console& console, const ReportPieces& render) {
-    console.print(kFrameLine + "\n");
+    console.print(kFrameOpening);
     render([&](std::string_view piece) { console.print(piece); });
-    console.print("\n" + kFrameLine + "\n\n");
+    console.print(kFrameClosing);
     console.pause();
 }
 

@@ -16,6 +16,9 @@ inline constexpr const char* kReportDirectory = "output";
 // The line of 46 asterisks above and below a report on the screen and the
 // night information block, without its line end.
 inline const std::string kFrameLine(46, '*');
+// What stands before and after a report framed on the screen.
+inline const std::string kFrameOpening = kFrameLine + "\n";
+inline const std::string kFrameClosing = "\n" + kFrameLine + "\n\n";
 
 // kFrameLine, the report and a line end, kFrameLine again, an empty line,
 // then the pause.
